@@ -1,0 +1,63 @@
+// The SQLite file behind the preference store. A player can read it with the sqlite3 tool:
+//
+//   CREATE TABLE prefs (
+//     key   TEXT PRIMARY KEY NOT NULL,
+//     kind  TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),
+//     value ANY NOT NULL            -- INTEGER for int, REAL for float, TEXT for string
+//   ) WITHOUT ROWID;
+//
+// The file runs in WAL mode: a process killed mid-write leaves the last committed state.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/store/preference_value.hpp"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace hm {
+
+// The outcome of one batch of writes: SQLite's result code (0 when saved) and its message.
+struct DatabaseWriteResult {
+    int code = 0;
+    std::string message;
+    bool Saved() const { return code == 0; }
+};
+
+class PreferenceDatabase {
+public:
+    // Opens or creates the file at path and loads every entry into `entries`. A damaged or
+    // unreadable file is moved aside as "<path>.corrupt-<time>" (one log line) and a fresh file
+    // begins. Null, after a log line, when no file can be used at all: the caller then keeps the
+    // profile in memory.
+    static std::unique_ptr<PreferenceDatabase> Open(const std::string& path, PreferenceMap& entries);
+
+    ~PreferenceDatabase();
+    PreferenceDatabase(const PreferenceDatabase&) = delete;
+    PreferenceDatabase& operator=(const PreferenceDatabase&) = delete;
+
+    // Writes every change in one transaction: all of them reach the file, or none.
+    DatabaseWriteResult Write(std::span<const PreferenceChange> changes);
+
+    const std::string& Path() const { return path_; }
+
+private:
+    PreferenceDatabase(std::string path, sqlite3* connection);
+    bool PrepareStatements();
+    int Apply(const PreferenceChange& change);
+    // Rolls back what the failed batch began, so the file keeps its last committed state.
+    DatabaseWriteResult Failure(int code);
+
+    std::string path_;
+    sqlite3* connection_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* erase_ = nullptr;
+};
+
+}  // namespace hm
