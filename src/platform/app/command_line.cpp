@@ -1,0 +1,114 @@
+#include "platform/app/command_line.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace hm {
+namespace {
+
+template <class T>
+bool ParseInteger(const std::string& text, T& out) {
+    auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size();
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInteger(text.substr(0, x), w) && ParseInteger(text.substr(x + 1), h) && w > 0 && h > 0 && w <= 16384 &&
+           h <= 16384;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: harrowmark [options]\n"
+           "  --headless            run without a window, sound or GPU (deterministic)\n"
+           "  --scene N             start the scene at build index N (default 0)\n"
+           "  --scene-file PATH     start the scene in this file (relative to the asset folder)\n"
+           "  --frames N            stop after N frames\n"
+           "  --seconds S           stop after S seconds of frames\n"
+           "  --dt S                frame time of a headless run in seconds (default 1/60)\n"
+           "  --size WxH            window or virtual screen size (default 540x960)\n"
+           "  --fullscreen          start in full screen\n"
+           "  --input PATH          a JSON list of timed input events to play\n"
+           "  --profile PATH        the profile file to use\n"
+           "  --dump PATH           write the scene as JSON at the end\n"
+           "  --log PATH            append the debug log to this file\n"
+           "  --screenshot PATH     write a PNG of the last frame\n"
+           "  --stats               print frame time statistics at the end\n"
+           "  --assets DIR          the asset folder\n"
+           "  --seed N              seed of the random source\n"
+           "  --help                show this text\n"
+           "  --version             show the version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine o;
+    auto fail = [](std::string message) { return ParseResult{std::nullopt, std::move(message)}; };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--headless") o.headless = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else if (a == "--version") o.version = true;
+        else if (a == "--has-window") o.hasWindowProbe = true;
+        else if (a == "--fullscreen") o.fullscreen = true;
+        else if (a == "--stats") o.stats = true;
+        else if (a == "--scene") {
+            int n = 0;
+            if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--scene needs a build index");
+            o.sceneIndex = n;
+        } else if (a == "--scene-file") {
+            if (!value(o.sceneFile) || o.sceneFile.empty()) return fail("--scene-file needs a path");
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--frames needs a count");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || s < 0) return fail("--seconds needs a number of seconds");
+            o.seconds = s;
+        } else if (a == "--dt") {
+            if (!value(v) || !ParseNumber(v, o.dt) || o.dt <= 0 || o.dt > 1) return fail("--dt needs seconds in (0, 1]");
+        } else if (a == "--size") {
+            if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT");
+        } else if (a == "--input") {
+            if (!value(o.inputPath)) return fail("--input needs a path");
+        } else if (a == "--profile") {
+            if (!value(o.profilePath)) return fail("--profile needs a path");
+        } else if (a == "--dump") {
+            if (!value(o.dumpPath)) return fail("--dump needs a path");
+        } else if (a == "--log") {
+            if (!value(o.logPath)) return fail("--log needs a path");
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotPath)) return fail("--screenshot needs a path");
+        } else if (a == "--assets") {
+            if (!value(o.assetDir)) return fail("--assets needs a folder");
+        } else if (a == "--seed") {
+            unsigned long long s = 0;
+            if (!value(v) || !ParseInteger(v, s)) return fail("--seed needs a number");
+            o.seed = s;
+        } else {
+            return fail("unknown option " + a);
+        }
+    }
+    if (o.sceneIndex && !o.sceneFile.empty()) return fail("--scene and --scene-file exclude each other");
+    if (o.frames && o.seconds) return fail("--frames and --seconds exclude each other");
+    return {o, ""};
+}
+
+}  // namespace hm

@@ -1,0 +1,41 @@
+// The game's command line. Parsing never exits: it returns the options or an error line.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace hm {
+
+struct CommandLine {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool hasWindowProbe = false;  // --has-window: exit 0 when a window can open
+    std::optional<int> sceneIndex;
+    std::string sceneFile;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    std::string inputPath;
+    std::string profilePath;
+    std::string dumpPath;
+    std::string logPath;
+    std::string screenshotPath;
+    std::string assetDir;
+    bool stats = false;
+    std::optional<unsigned long long> seed;
+};
+
+struct ParseResult {
+    std::optional<CommandLine> options;
+    std::string error;
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();
+
+}  // namespace hm

@@ -1,0 +1,122 @@
+#include "platform/app/shell.hpp"
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+
+#include "platform/app/command_line.hpp"
+#include "platform/app/engine.hpp"
+#include "platform/app/input_script.hpp"
+#include "platform/app/run_summary.hpp"
+#include "platform/app/scene_dump.hpp"
+#include "platform/app/startup.hpp"
+#include "platform/assets/asset_database.hpp"
+#include "platform/assets/scene_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/random.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/core/time.hpp"
+
+namespace hm {
+namespace {
+
+WindowRunner gWindowRunner = nullptr;
+bool (*gWindowAvailable)() = nullptr;
+
+constexpr long kDefaultHeadlessFrames = 600;
+
+bool WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    return static_cast<bool>(out);
+}
+
+std::string StartScene(const CommandLine& o) {
+    if (!o.sceneFile.empty()) return SceneManager::LoadFileNow(o.sceneFile);
+    return SceneManager::LoadNow(o.sceneIndex.value_or(0));
+}
+
+}  // namespace
+
+bool SetWindowRunner(WindowRunner runner, bool (*available)()) {
+    gWindowRunner = runner;
+    gWindowAvailable = available;
+    return true;
+}
+
+int RunHeadless(const CommandLine& o) {
+    Engine engine;
+    InputScript script;
+    if (!o.inputPath.empty()) {
+        std::string error;
+        if (!script.LoadFile(o.inputPath, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    if (std::string error = StartScene(o); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    const float dt = static_cast<float>(o.dt);
+    long frames = kDefaultHeadlessFrames;
+    if (o.frames) frames = *o.frames;
+    else if (o.seconds) frames = static_cast<long>(*o.seconds / o.dt + 0.5);
+
+    for (long frame = 1; frame <= frames; ++frame) {
+        script.PushFrame(frame);
+        engine.Frame(dt);
+    }
+
+    Scene* scene = SceneManager::GetActiveScene();
+    std::string sceneName = scene ? scene->name() : "";
+    if (!o.dumpPath.empty()) {
+        Json dump = scene ? DumpScene(*scene) : Json::object();
+        dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
+        if (!WriteFile(o.dumpPath, dump.dump(1) + "\n")) Log::Error(o.dumpPath + ": cannot write the dump");
+    }
+    Json summary = RunSummary::Build(sceneName, frames, static_cast<double>(frames) * o.dt);
+    std::cout << summary.dump() << std::endl;
+    return 0;
+}
+
+int RunGame(const std::vector<std::string>& args) {
+    ParseResult parsed = ParseCommandLine(args);
+    if (!parsed.options) {
+        std::fprintf(stderr, "harrowmark: %s\n%s", parsed.error.c_str(), UsageText().c_str());
+        return 2;
+    }
+    const CommandLine& o = *parsed.options;
+    if (o.help) {
+        std::cout << UsageText();
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "harrowmark " << HARROWMARK_VERSION << "\n";
+        return 0;
+    }
+    if (o.hasWindowProbe) return gWindowAvailable && gWindowAvailable() ? 0 : 1;
+
+    if (!o.logPath.empty() && !Log::MirrorToFile(o.logPath)) {
+        std::fprintf(stderr, "harrowmark: cannot write the log file %s\n", o.logPath.c_str());
+        return 1;
+    }
+    if (!o.assetDir.empty()) AssetDatabase::SetRoot(o.assetDir);
+    Random::Seed(o.seed.value_or(0x4861727277ULL));
+    Screen::SetSize(o.width, o.height);
+
+    if (std::string error = RunStartupHooks(o); !error.empty()) {
+        std::fprintf(stderr, "harrowmark: %s\n", error.c_str());
+        RunShutdownHooks();
+        return 1;
+    }
+    bool window = !o.headless && gWindowRunner && gWindowAvailable && gWindowAvailable();
+    int code = window ? gWindowRunner(o) : RunHeadless(o);
+    RunShutdownHooks();
+    AssetDatabase::Clear();
+    Log::MirrorToFile("");
+    return code;
+}
+
+}  // namespace hm

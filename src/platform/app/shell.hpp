@@ -1,0 +1,20 @@
+// The game's entry: parses the command line, sets up the run and drives the frames,
+// headless or (when built with a window shell) in a window.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hm {
+
+struct CommandLine;
+
+// Returns the process exit code: 0 done, 1 the run could not start, 2 a bad argument.
+int RunGame(const std::vector<std::string>& args);
+int RunHeadless(const CommandLine& options);
+
+// A window shell registers itself here; without one, every run is headless.
+using WindowRunner = int (*)(const CommandLine& options);
+bool SetWindowRunner(WindowRunner runner, bool (*available)());
+
+}  // namespace hm

@@ -1,0 +1,48 @@
+// AssetDatabase: loads settings assets and prefabs from the asset folder once and shares
+// them for the whole run. Prefab templates are detached node trees: they never update;
+// game code clones them with Instantiate.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/assets/asset.hpp"
+#include "platform/assets/json_fields.hpp"
+
+namespace hm {
+
+class Node;
+
+class AssetDatabase {
+public:
+    // The folder that asset paths are relative to.
+    static void SetRoot(std::string directory);
+    static const std::string& Root();
+    static std::string FullPath(std::string_view relativePath);
+
+    // A shared settings asset, or null (the error is logged once). Paths like "settings/x.json".
+    static Asset* LoadAsset(std::string_view path);
+    template <class T>
+    static T* Load(std::string_view path) {
+        return dynamic_cast<T*>(LoadAsset(path));
+    }
+    // A prefab template's root node, or null.
+    static Node* LoadPrefab(std::string_view path);
+    // Resolves an "@path" reference: an asset, or a prefab root when the file holds a prefab.
+    static Object* Resolve(std::string_view path);
+
+    // Reads and parses a JSON file; on failure records the error in ctx and returns nothing.
+    static std::optional<Json> ReadJsonFile(const std::string& relativePath, ReadContext& ctx);
+    // Forgets everything loaded (tests; the shell at exit).
+    static void Clear();
+    // Registers an asset made in code (tests, generated content) under a path.
+    static Asset* Add(std::string path, std::unique_ptr<Asset> asset);
+    static Node* AddPrefab(std::string path, std::unique_ptr<Node> root);
+};
+
+// Builds an asset of the type the object's "asset" key names and reads its fields.
+std::unique_ptr<Asset> ReadAssetJson(const Json& object, ReadContext& ctx);
+
+}  // namespace hm

@@ -1,0 +1,45 @@
+// The debug log: plain text lines for developers, never shown to the player.
+// Tests capture it with LogCapture; the shell can mirror it to a file.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hm {
+
+enum class LogLevel { Info, Warning, Error };
+
+class Log {
+public:
+    static void Info(std::string_view line) { Write(LogLevel::Info, line); }
+    static void Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+    static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+    static void Write(LogLevel level, std::string_view line);
+
+    // Mirrors every line to this file (appending); an empty path stops mirroring.
+    static bool MirrorToFile(const std::string& path);
+    // Lines below this level are not printed to stderr (they still reach captures and the file).
+    static void SetConsoleLevel(LogLevel level);
+};
+
+// Collects every log line written while it lives (nested captures all receive the lines).
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const std::vector<std::string>& Lines() const { return lines_; }
+    bool Contains(std::string_view fragment) const;
+    std::string Joined() const;
+    void Clear() { lines_.clear(); }
+
+private:
+    friend class Log;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace hm
