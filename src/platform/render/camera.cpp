@@ -1,0 +1,59 @@
+#include "platform/render/camera.hpp"
+
+#include "platform/assets/scene_manager.hpp"
+#include "platform/assets/type_registry.hpp"
+#include "platform/core/node.hpp"
+#include "platform/core/screen.hpp"
+
+namespace hm {
+
+HM_REGISTER_COMPONENT(Camera)
+
+Camera* Camera::main() {
+    Scene* scene = SceneManager::GetActiveScene();
+    if (!scene) return nullptr;
+    for (Camera* c : scene->FindObjectsOfType<Camera>())
+        if (c->isActiveAndEnabled() && c->node().CompareTag("MainCamera")) return c;
+    return nullptr;
+}
+
+float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
+
+Matrix4 Camera::ViewMatrix() const { return Matrix4::LookFrom(node().position(), node().rotation()); }
+
+Matrix4 Camera::ProjectionMatrix() const {
+    if (orthographic) {
+        float h = orthographicSize, w = h * aspect();
+        return Matrix4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
+    }
+    return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    auto clip = ViewProjection().Transform(world, 1);
+    float depthAlong = Vector3::Dot(world - node().position(), node().forward());
+    float w = std::fabs(clip[3]) < 1e-9f ? 1e-9f : clip[3];
+    float ndcX = clip[0] / w, ndcY = clip[1] / w;
+    return {(ndcX * 0.5f + 0.5f) * static_cast<float>(Screen::width()),
+            (ndcY * 0.5f + 0.5f) * static_cast<float>(Screen::height()), depthAlong};
+}
+
+Ray Camera::ScreenPointToRay(Vector2 p) const {
+    float ndcX = p.x / static_cast<float>(Screen::width()) * 2.0f - 1.0f;
+    float ndcY = p.y / static_cast<float>(Screen::height()) * 2.0f - 1.0f;
+    Matrix4 inv = ViewProjection().Inverse();
+    Vector3 nearPoint = inv.MultiplyPoint({ndcX, ndcY, -1});
+    Vector3 farPoint = inv.MultiplyPoint({ndcX, ndcY, 1});
+    return {nearPoint, (farPoint - nearPoint).normalized()};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    // z is the depth along the camera's forward axis, as WorldToScreenPoint gives it.
+    Ray ray = ScreenPointToRay({screen.x, screen.y});
+    Vector3 forward = node().forward();
+    float originDepth = Vector3::Dot(ray.origin - node().position(), forward);
+    float along = std::max(Vector3::Dot(ray.direction, forward), 1e-6f);
+    return ray.GetPoint((screen.z - originDepth) / along);
+}
+
+}  // namespace hm
