@@ -2,13 +2,14 @@
 //
 //   CREATE TABLE prefs (
 //     key   TEXT PRIMARY KEY NOT NULL,
-//     kind  TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),
+//     kind  TEXT NOT NULL CHECK (kind = 'int' OR kind = 'float' OR kind = 'string'),
 //     value ANY NOT NULL            -- INTEGER for int, REAL for float, TEXT for string
 //   ) WITHOUT ROWID;
 //
 // The file runs in WAL mode: a process killed mid-write leaves the last committed state.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <span>
 #include <string>
@@ -47,6 +48,7 @@ public:
 private:
     PreferenceDatabase(std::string path, sqlite3* connection);
     bool PrepareStatements();
+    int Upsert(std::span<const PreferenceChange> rows);
     int Apply(const PreferenceChange& change);
     // Rolls back what the failed batch began, so the file keeps its last committed state.
     DatabaseWriteResult Failure(int code);
@@ -56,7 +58,10 @@ private:
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    // upserts_[n - 1] writes n rows in one statement: a value and its two companions go to the
+    // file in a single autocommitted statement, without the cost of BEGIN and COMMIT.
+    static constexpr std::size_t kMaxRowsPerUpsert = 4;
+    std::array<sqlite3_stmt*, kMaxRowsPerUpsert> upserts_{};
     sqlite3_stmt* erase_ = nullptr;
 };
 
