@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/core/fields.hpp"
@@ -10,11 +11,20 @@
 
 namespace hm {
 
+// What is wrong with a loaded asset: the field ("layers[0].states[2].clip") and why.
+struct AssetProblem {
+    std::string field;
+    std::string message;
+};
+
 class Asset : public Object {
 public:
     ~Asset() override = default;
     virtual const char* TypeName() const = 0;
     virtual void Fields(FieldVisitor&) {}
+    // Checks what a field list cannot (names that must match each other, ranges) once the
+    // asset and its references are loaded; a problem refuses the file.
+    virtual std::optional<AssetProblem> Validate() { return std::nullopt; }
 
     // The file it was loaded from, relative to the asset folder ("settings/rio_movement.json").
     const std::string& assetPath() const { return assetPath_; }

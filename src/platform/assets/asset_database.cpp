@@ -49,6 +49,14 @@ bool ResolveAssetRefs(ReadContext& ctx) {
     return true;
 }
 
+// The asset's own consistency check, reported like a field error.
+bool ValidateAsset(Asset& asset, ReadContext& ctx) {
+    std::optional<AssetProblem> problem = asset.Validate();
+    if (!problem) return true;
+    ctx.Fail(std::string("asset \"") + asset.TypeName() + "\" field \"" + problem->field + "\"", problem->message);
+    return false;
+}
+
 }  // namespace
 
 void AssetDatabase::SetRoot(std::string directory) { Db().root = std::move(directory); }
@@ -99,7 +107,7 @@ Asset* AssetDatabase::LoadAsset(std::string_view path) {
     ReadContext ctx;
     std::optional<Json> doc = ReadJsonFile(std::string(path), ctx);
     std::unique_ptr<Asset> asset = doc ? ReadAssetJson(*doc, ctx) : nullptr;
-    if (asset && !ResolveAssetRefs(ctx)) asset.reset();
+    if (asset && (!ResolveAssetRefs(ctx) || !ValidateAsset(*asset, ctx))) asset.reset();
     if (!asset) {
         RecordFailure(std::string(path), ctx.error);
         return nullptr;

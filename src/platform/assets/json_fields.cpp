@@ -86,24 +86,33 @@ bool ParseHexColor(const std::string& s, Color& c) {
     return true;
 }
 
+std::string JoinField(const std::string& path, const std::string& name) { return path.empty() ? name : path + "." + name; }
+
+std::string FieldWhere(const std::string& where, const std::string& fieldPath) {
+    if (fieldPath.empty()) return where;
+    return where + (where.empty() ? "" : " ") + "field \"" + fieldPath + "\"";
+}
+
 class JsonReader : public FieldVisitor {
 public:
-    JsonReader(const Json& object, ReadContext& ctx, std::string where)
-        : object_(object), ctx_(ctx), where_(std::move(where)) {}
+    JsonReader(const Json& object, ReadContext& ctx, const std::string& where, const std::string& fieldPath)
+        : object_(object), ctx_(ctx), where_(where), fieldPath_(fieldPath) {}
 
     void Visit(const char* name, ValueRef value) override {
         visited_.insert(name);
         auto it = object_.find(name);
         if (it == object_.end()) return;
-        ReadValue(*it, value, ctx_, where_ + (where_.empty() ? "" : " ") + "field \"" + name + "\"");
+        ReadValue(*it, value, ctx_, where_, JoinField(fieldPath_, name));
     }
-    void OnActionList(ActionList& list) override { ctx_.actionLists.emplace_back(&list, where_); }
+    void OnActionList(ActionList& list) override {
+        ctx_.actionLists.emplace_back(&list, FieldWhere(where_, fieldPath_));
+    }
 
     void CheckUnknown(const std::vector<std::string>& reserved) {
         for (auto it = object_.begin(); it != object_.end(); ++it) {
             const std::string& key = it.key();
             if (visited_.count(key) || std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-            ctx_.Fail(where_ + (where_.empty() ? "" : " ") + "field \"" + key + "\"", "unknown field");
+            ctx_.Fail(FieldWhere(where_, JoinField(fieldPath_, key)), "unknown field");
             return;
         }
     }
@@ -111,24 +120,26 @@ public:
 private:
     const Json& object_;
     ReadContext& ctx_;
-    std::string where_;
+    const std::string& where_;
+    const std::string& fieldPath_;
     std::set<std::string, std::less<>> visited_;
 };
 
 }  // namespace
 
 void ReadFields(const Json& object, ValueRef target, ReadContext& ctx, const std::string& where,
-                const std::vector<std::string>& reserved) {
+                const std::vector<std::string>& reserved, const std::string& fieldPath) {
     if (!object.is_object()) {
-        ctx.Fail(where, "expected an object, got " + DescribeJson(object));
+        ctx.Fail(FieldWhere(where, fieldPath), "expected an object, got " + DescribeJson(object));
         return;
     }
-    JsonReader reader(object, ctx, where);
+    JsonReader reader(object, ctx, where, fieldPath);
     target.ops->visitRecord(target.ptr, reader);
     reader.CheckUnknown(reserved);
 }
 
-void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::string& where) {
+void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::string& owner, const std::string& fieldPath) {
+    const std::string where = FieldWhere(owner, fieldPath);
     auto expect = [&](const char* what) { ctx.Fail(where, std::string("expected ") + what + ", got " + DescribeJson(v)); };
     float f[4] = {0, 0, 0, 0};
     std::size_t n = 0;
@@ -208,13 +219,13 @@ void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::stri
             ctx.refs.push_back({&target.As<RefBase>(), target.ops, v.get<std::string>(), where});
             return;
         case ValueKind::Record:
-            ReadFields(v, target, ctx, where);
+            ReadFields(v, target, ctx, owner, {}, fieldPath);
             return;
         case ValueKind::List:
             if (!v.is_array()) return expect("an array");
             target.ops->listResize(target.ptr, v.size());
             for (std::size_t i = 0; i < v.size() && ctx.ok(); ++i)
-                ReadValue(v[i], target.ops->listAt(target.ptr, i), ctx, where + "[" + std::to_string(i) + "]");
+                ReadValue(v[i], target.ops->listAt(target.ptr, i), ctx, owner, fieldPath + "[" + std::to_string(i) + "]");
             return;
     }
 }

@@ -39,10 +39,13 @@ struct ReadContext {
 
 // Reads the fields of one object from a JSON object. Keys in `reserved` belong to the
 // caller ("component", "enabled"); any other key the field list does not name is an error.
+// `where` names the owner (node "A/B" component "X"); `fieldPath` the field inside it
+// ("route[1].wait"), empty at the top.
 void ReadFields(const Json& object, ValueRef target, ReadContext& ctx, const std::string& where,
-                const std::vector<std::string>& reserved = {});
+                const std::vector<std::string>& reserved = {}, const std::string& fieldPath = {});
 // Reads one value (used for overrides and single fields).
-void ReadValue(const Json& value, ValueRef target, ReadContext& ctx, const std::string& where);
+void ReadValue(const Json& value, ValueRef target, ReadContext& ctx, const std::string& where,
+               const std::string& fieldPath = {});
 
 // Turns a reference into its JSON form (a path, an asset name, or null).
 using RefEncoder = std::function<Json(const Object*)>;

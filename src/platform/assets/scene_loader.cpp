@@ -41,17 +41,17 @@ void ReadNodeHeader(const Json& j, Node& node, ReadContext& ctx, const std::stri
     }
     Vector3 v = node.localPosition();
     if (auto it = j.find("position"); it != j.end()) {
-        ReadValue(*it, MakeValueRef(v), ctx, where + " field \"position\"");
+        ReadValue(*it, MakeValueRef(v), ctx, where, "position");
         node.SetLocalPosition(v);
     }
     if (auto it = j.find("rotation"); it != j.end()) {
         Quaternion q = node.localRotation();
-        ReadValue(*it, MakeValueRef(q), ctx, where + " field \"rotation\"");
+        ReadValue(*it, MakeValueRef(q), ctx, where, "rotation");
         node.SetLocalRotation(q);
     }
     if (auto it = j.find("scale"); it != j.end()) {
         Vector3 s = node.localScale();
-        ReadValue(*it, MakeValueRef(s), ctx, where + " field \"scale\"");
+        ReadValue(*it, MakeValueRef(s), ctx, where, "scale");
         node.SetLocalScale(s);
     }
 }

@@ -249,7 +249,7 @@ bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && n
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (Scene* s = node_->scene()) {
+    if (Scene* s = node_ ? node_->scene() : nullptr) {
         if (enabled) s->ActivateComponent(this);
         else s->DeactivateComponent(this);
     }

@@ -1,0 +1,64 @@
+#include "platform/render/procedural_mesh.hpp"
+
+#include "platform/core/log.hpp"
+
+namespace hm {
+
+void ProceduralMesh::Clear() {
+    vertices_.clear();
+    triangles_.clear();
+    normals_.clear();
+    colors_.clear();
+    ++version_;
+}
+
+void ProceduralMesh::SetVertices(std::vector<Vector3> vertices) {
+    vertices_ = std::move(vertices);
+    if (normals_.size() != vertices_.size()) normals_.clear();
+    if (colors_.size() != vertices_.size()) colors_.clear();
+    ++version_;
+}
+
+void ProceduralMesh::SetTriangles(std::vector<int> triangles) {
+    const int count = vertexCount();
+    for (int index : triangles) {
+        if (index < 0 || index >= count) {
+            Log::Error("mesh \"" + name_ + "\": triangle index " + std::to_string(index) + " outside its " +
+                       std::to_string(count) + " vertices; triangles left empty");
+            triangles_.clear();
+            ++version_;
+            return;
+        }
+    }
+    triangles.resize(triangles.size() / 3 * 3);
+    triangles_ = std::move(triangles);
+    ++version_;
+}
+
+void ProceduralMesh::SetNormals(std::vector<Vector3> normals) {
+    normals_ = std::move(normals);
+    ++version_;
+}
+
+void ProceduralMesh::SetColors(std::vector<Color> colors) {
+    colors_ = std::move(colors);
+    ++version_;
+}
+
+void ProceduralMesh::RecalculateNormals() {
+    std::vector<Vector3> sums(vertices_.size());
+    for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
+        auto a = static_cast<std::size_t>(triangles_[t]);
+        auto b = static_cast<std::size_t>(triangles_[t + 1]);
+        auto c = static_cast<std::size_t>(triangles_[t + 2]);
+        Vector3 face = Vector3::Cross(vertices_[b] - vertices_[a], vertices_[c] - vertices_[a]);
+        sums[a] += face;
+        sums[b] += face;
+        sums[c] += face;
+    }
+    for (Vector3& n : sums) n = n.normalized();
+    normals_ = std::move(sums);
+    ++version_;
+}
+
+}  // namespace hm

@@ -1,0 +1,51 @@
+// ProceduralMesh: a triangle mesh that game code builds and rebuilds (the view cones every
+// frame). Plain data; the renderer uploads it again whenever its version changes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.hpp"
+
+namespace hm {
+
+class ProceduralMesh {
+public:
+    explicit ProceduralMesh(std::string name = "Mesh") : name_(std::move(name)) {}
+
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+
+    // Empties vertices, triangles, normals and colours.
+    void Clear();
+    // Setting the vertices drops normals and colours of another length.
+    void SetVertices(std::vector<Vector3> vertices);
+    // Three indices per triangle; the front is the side Cross(b - a, c - a) points to (in this
+    // left-handed world: clockwise seen from the front). Indices outside the
+    // vertex list are refused (logged) and the triangles are left empty.
+    void SetTriangles(std::vector<int> triangles);
+    void SetNormals(std::vector<Vector3> normals);
+    // One colour per vertex, multiplied with the material's colour; empty: white.
+    void SetColors(std::vector<Color> colors);
+    // Smooth normals: each vertex gets the normalised sum of its triangles' face normals.
+    void RecalculateNormals();
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<int>& triangles() const { return triangles_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<Color>& colors() const { return colors_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    // Rises with every change.
+    std::uint64_t version() const { return version_; }
+
+private:
+    std::string name_;
+    std::vector<Vector3> vertices_;
+    std::vector<int> triangles_;
+    std::vector<Vector3> normals_;
+    std::vector<Color> colors_;
+    std::uint64_t version_ = 0;
+};
+
+}  // namespace hm
