@@ -28,9 +28,12 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The engine only calls the per-step and per-frame hooks a type overrides: the base
+    // versions take the component off that list the first time they run, so an override must
+    // never call Component::Update() and friends.
+    virtual void FixedUpdate() { wantsHook_[kFixedHook] = false; }
+    virtual void Update() { wantsHook_[kUpdateHook] = false; }
+    virtual void LateUpdate() { wantsHook_[kLateHook] = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider&) {}
@@ -48,10 +51,14 @@ public:
     template <class T>
     T* GetComponent() const;
 
+    enum Hook { kFixedHook, kUpdateHook, kLateHook, kHookCount };
+
 private:
     friend class Node;
     friend class Scene;
     Node* node_ = nullptr;
+    bool wantsHook_[kHookCount] = {true, true, true};
+    bool listed_ = false;  // on its scene's lists
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -71,9 +71,26 @@ struct IsRef<Ref<T>> : std::true_type {
     using Target = T;
 };
 
-// Resolves what a Ref<T> field accepts; defined where Node and Component are complete.
+namespace ref_detail {
+// The candidate as a node: itself, or the node a component sits on.
+Object* AsNode(Object* candidate);
+// The candidate when `cast` accepts it, else the first component of its node that `cast` accepts.
+Object* FindOnNode(Object* candidate, Object* (*cast)(Object*));
+}  // namespace ref_detail
+
+// What a Ref<T> field holds when a file names `candidate`: for a component type, the
+// component of that type on the named node.
 template <class T>
-Object* AcceptRefTarget(Object* candidate);
+Object* AcceptRefTarget(Object* candidate) {
+    if (!candidate) return nullptr;
+    if constexpr (std::is_same_v<T, Node>) {
+        return ref_detail::AsNode(candidate);
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        return ref_detail::FindOnNode(candidate, [](Object* o) -> Object* { return dynamic_cast<T*>(o); });
+    } else {
+        return dynamic_cast<T*>(candidate);
+    }
+}
 
 template <class T>
 ValueRef MakeValueRef(T& value);

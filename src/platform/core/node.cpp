@@ -143,7 +143,10 @@ bool Node::IsChildOf(const Node* ancestor) const {
 
 void Node::SetSceneRecursive(Scene* scene) {
     Scene* old = scene_;
-    if (old) old->UnregisterNodeComponents(*this);
+    if (old) {
+        old->UnregisterNodeComponents(*this);
+        old->CompactLists();
+    }
     scene_ = scene;
     if (scene_)
         for (auto& c : components_) scene_->RegisterComponent(c.get());
@@ -239,6 +242,28 @@ Component* Node::AttachComponent(std::unique_ptr<Component> component) {
     }
     return raw;
 }
+
+// --- references ------------------------------------------------------------------------
+
+namespace ref_detail {
+
+Object* AsNode(Object* candidate) {
+    if (auto* n = dynamic_cast<Node*>(candidate)) return n;
+    if (auto* c = dynamic_cast<Component*>(candidate)) return &c->node();
+    return nullptr;
+}
+
+Object* FindOnNode(Object* candidate, Object* (*cast)(Object*)) {
+    if (Object* direct = cast(candidate)) return direct;
+    auto* node = dynamic_cast<Node*>(AsNode(candidate));
+    if (!node) return nullptr;
+    for (auto& c : node->components())
+        if (!c->IsDestroyed())
+            if (Object* hit = cast(c.get())) return hit;
+    return nullptr;
+}
+
+}  // namespace ref_detail
 
 // --- Component members that need Node and Scene ------------------------------------------
 

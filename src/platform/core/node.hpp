@@ -187,21 +187,4 @@ T* Component::GetComponent() const {
     return node_->GetComponent<T>();
 }
 
-template <class T>
-Object* AcceptRefTarget(Object* candidate) {
-    if (!candidate) return nullptr;
-    if constexpr (std::is_base_of_v<Component, T>) {
-        if (auto* t = dynamic_cast<T*>(candidate)) return t;
-        if (auto* n = dynamic_cast<Node*>(candidate)) return n->GetComponent<T>();
-        if (auto* c = dynamic_cast<Component*>(candidate)) return c->node().GetComponent<T>();
-        return nullptr;
-    } else if constexpr (std::is_same_v<T, Node>) {
-        if (auto* n = dynamic_cast<Node*>(candidate)) return n;
-        if (auto* c = dynamic_cast<Component*>(candidate)) return &c->node();
-        return nullptr;
-    } else {
-        return dynamic_cast<T*>(candidate);
-    }
-}
-
 }  // namespace hm

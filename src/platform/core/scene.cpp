@@ -93,14 +93,25 @@ std::vector<Node*> Scene::FindWithTag(std::string_view tag) const {
 
 // --- components -------------------------------------------------------------------------
 
-void Scene::RegisterComponent(Component* c) { components_.push_back(c); }
+void Scene::RegisterComponent(Component* c) {
+    c->listed_ = true;
+    components_.push_back(c);
+    for (int h = 0; h < Component::kHookCount; ++h)
+        if (c->wantsHook_[h]) hookLists_[h].push_back(c);
+}
 
 void Scene::UnregisterNodeComponents(Node& node) {
-    for (auto& c : node.components_) {
-        Component* raw = c.get();
-        std::erase(components_, raw);
-        std::erase(pendingStart_, raw);
-    }
+    for (auto& c : node.components_) c->listed_ = false;
+    listsDirty_ = true;
+}
+
+void Scene::CompactLists() {
+    if (!listsDirty_) return;
+    listsDirty_ = false;
+    auto gone = [](Component* c) { return !c->listed_; };
+    std::erase_if(components_, gone);
+    std::erase_if(pendingStart_, gone);
+    for (auto& list : hookLists_) std::erase_if(list, gone);
 }
 
 void Scene::ActivateComponent(Component* c) {
@@ -166,23 +177,29 @@ void Scene::RunPendingStarts() {
 }
 
 template <class Fn>
-void Scene::ForEachRunning(Fn&& fn) {
+void Scene::ForEachRunning(Component::Hook hook, Fn&& fn) {
+    CompactLists();
+    std::vector<Component*>& list = hookLists_[hook];
+    bool someoneLeft = false;
     // Components added during the loop wait for the next pass.
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && c->enabledCalled_ && !c->destroyed_) fn(c);
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->listed_ || !c->started_ || !c->enabledCalled_ || c->destroyed_) continue;
+        fn(c);
+        someoneLeft |= !c->wantsHook_[hook];
     }
+    if (someoneLeft) std::erase_if(list, [hook](Component* c) { return !c->wantsHook_[hook]; });
 }
 
 void Scene::FixedUpdateAll() {
-    ForEachRunning([](Component* c) { c->FixedUpdate(); });
+    ForEachRunning(Component::kFixedHook, [](Component* c) { c->FixedUpdate(); });
 }
 void Scene::UpdateAll() {
-    ForEachRunning([](Component* c) { c->Update(); });
+    ForEachRunning(Component::kUpdateHook, [](Component* c) { c->Update(); });
 }
 void Scene::LateUpdateAll() {
-    ForEachRunning([](Component* c) { c->LateUpdate(); });
+    ForEachRunning(Component::kLateHook, [](Component* c) { c->LateUpdate(); });
 }
 
 // --- destruction ------------------------------------------------------------------------
@@ -221,31 +238,38 @@ void Scene::DestroyNow(Node* node) {
 void Scene::FlushDestroyed() {
     if (flushing_) return;
     flushing_ = true;
+    // Hooks of destroyed objects may destroy more; keep going until nothing is pending.
     while (!pendingDestroyNodes_.empty() || !pendingDestroyComponents_.empty()) {
         auto components = std::move(pendingDestroyComponents_);
         pendingDestroyComponents_.clear();
-        for (auto& ref : components) {
-            Component* c = ref.Get();
-            if (!c) continue;
-            DestroyComponentNow(c);
-            std::erase(components_, c);
-            std::erase(pendingStart_, c);
-            auto& list = c->node_->components_;
-            std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
-        }
         auto nodes = std::move(pendingDestroyNodes_);
         pendingDestroyNodes_.clear();
+
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) DestroyComponentNow(c);
+        for (auto& ref : nodes)
+            if (Node* n = ref.Get()) DestroyNow(n);
+
+        // Take everything off the lists once, then free it.
+        std::function<void(Node&)> unlist = [&](Node& x) {
+            UnregisterNodeComponents(x);
+            for (Node* child : x.childPointers_) unlist(*child);
+        };
+        for (auto& ref : components)
+            if (Component* c = ref.Get()) {
+                c->listed_ = false;
+                listsDirty_ = true;
+            }
+        for (auto& ref : nodes)
+            if (Node* n = ref.Get()) unlist(*n);
+        CompactLists();
+
+        for (auto& ref : components)
+            if (Component* c = ref.Get())
+                std::erase_if(c->node_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         for (auto& ref : nodes) {
             Node* n = ref.Get();
-            if (!n) continue;
-            DestroyNow(n);
-            // A hook may have re-parented it; look it up again.
-            if (!ref) continue;
-            std::function<void(Node&)> unregister = [&](Node& x) {
-                UnregisterNodeComponents(x);
-                for (Node* child : x.childPointers_) unregister(*child);
-            };
-            unregister(*n);
+            if (!n) continue;  // freed with an ancestor destroyed in the same batch
             std::unique_ptr<Node> owned = n->parent_ ? n->parent_->DetachChild(n) : DetachRoot(n);
             owned.reset();
         }

@@ -44,14 +44,14 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
         for (Component* c : components_)
-            if (!c->IsDestroyed() && (includeInactive || c->node().activeInHierarchy()))
+            if (c->listed_ && !c->IsDestroyed() && (includeInactive || c->node().activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         for (Component* c : components_)
-            if (!c->IsDestroyed() && (includeInactive || c->node().activeInHierarchy()))
+            if (c->listed_ && !c->IsDestroyed() && (includeInactive || c->node().activeInHierarchy()))
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
@@ -103,7 +103,9 @@ private:
     void DestroyNow(Node* node);
     void DestroyComponentNow(Component* c);
     template <class Fn>
-    void ForEachRunning(Fn&& fn);
+    void ForEachRunning(Component::Hook hook, Fn&& fn);
+    // Drops unlisted components from every list (before they are freed).
+    void CompactLists();
 
     std::string name_;
     std::string path_;
@@ -113,6 +115,8 @@ private:
     std::vector<std::unique_ptr<Node>> roots_;
     std::vector<Node*> rootPointers_;
     std::vector<Component*> components_;
+    std::vector<Component*> hookLists_[Component::kHookCount];
+    bool listsDirty_ = false;
     std::vector<Component*> pendingStart_;
     std::vector<Ref<Node>> pendingDestroyNodes_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
