@@ -1,0 +1,26 @@
+#include "platform/anim/animation_system.hpp"
+
+#include "platform/anim/animator.hpp"
+#include "platform/core/scene.hpp"
+
+namespace hm {
+namespace {
+
+[[maybe_unused]] const int kAnimationSystem =
+    RegisterSceneSystem([](Scene& scene) { return std::make_unique<AnimationSystem>(scene); });
+
+}  // namespace
+
+void AnimationSystem::AnimationPass(float deltaTime) {
+    // Events may add, disable or destroy animators; the pass works on a list taken first
+    // and asks again before each one.
+    running_.clear();
+    for (Component* c : scene_.components())
+        if (auto* animator = dynamic_cast<Animator*>(c); animator && !animator->IsDestroyed()) running_.emplace_back(animator);
+    for (const Ref<Animator>& ref : running_) {
+        Animator* animator = ref.Get();
+        if (animator && !animator->IsDestroyed() && animator->isActiveAndEnabled()) animator->Advance(deltaTime);
+    }
+}
+
+}  // namespace hm
