@@ -1,0 +1,239 @@
+#include "profile/player_prefs_contoller.hpp"
+
+#include <climits>
+
+#include "platform/assets/type_registry.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/preference_store.hpp"
+#include "profile/player_prefs_keys.hpp"
+#include "profile/zorvik_player_prefs.hpp"
+
+namespace hm {
+
+HM_REGISTER_COMPONENT(PlayerPrefsContoller)
+
+namespace {
+
+using Keys = PlayerPrefsKeys;
+using Prefs = ZorvikPlayerPrefs;
+
+// No profile has more levels than this; a forged reached level must not stall the star count.
+constexpr int kMaxLevelNumber = 10000;
+
+struct CharacterDefaults {
+    std::string_view lockKey, priceKey, currencyKey, ownedKey;
+    int lock;
+    int price;
+    std::string_view currency;
+    int owned;
+};
+
+// A new player owns only Rio; Bowi and Thomas are priced in gems.
+constexpr CharacterDefaults kCharacterDefaults[] = {
+    {Keys::RioLock, Keys::RioPrice, Keys::RioCurrency, Keys::RioOwned, 0, 0, Keys::GoldCurrency, 1},
+    {Keys::EvaLock, Keys::EvaPrice, Keys::EvaCurrency, Keys::EvaOwned, 1, 200, Keys::GoldCurrency, 0},
+    {Keys::CadenLock, Keys::CadenPrice, Keys::CadenCurrency, Keys::CadenOwned, 1, 600, Keys::GoldCurrency, 0},
+    {Keys::JamesLock, Keys::JamesPrice, Keys::JamesCurrency, Keys::JamesOwned, 1, 1500, Keys::GoldCurrency, 0},
+    {Keys::DraconiaLock, Keys::DraconiaPrice, Keys::DraconiaCurrency, Keys::DraconiaOwned, 1, 5000,
+     Keys::GoldCurrency, 0},
+    {Keys::BowiLock, Keys::BowiPrice, Keys::BowiCurrency, Keys::BowiOwned, 1, 120, Keys::GemCurrency, 0},
+    {Keys::ThomasLock, Keys::ThomasPrice, Keys::ThomasCurrency, Keys::ThomasOwned, 1, 300, Keys::GemCurrency, 0},
+};
+
+constexpr std::string_view kStocks[] = {Keys::SilenceShoots, Keys::ReflectedShoots, Keys::CurvedShoots,
+                                        Keys::Slowmotion, Keys::SuperShoot};
+
+std::string CharacterKey(std::string_view characterName, std::string_view field) {
+    std::string key(characterName);
+    return key.append(field);
+}
+
+int CharacterPrice(std::string_view characterName) { return Prefs::GetInt(CharacterKey(characterName, "Price")); }
+
+std::string_view CurrencyKeyOf(std::string_view characterName) {
+    return PlayerPrefsContoller::IsCharacterUseGoldCurrency(characterName) ? Keys::GoldCoins : Keys::GemCoins;
+}
+
+bool CanAfford(std::string_view characterName) {
+    return Prefs::GetInt(CurrencyKeyOf(characterName)) >= CharacterPrice(characterName);
+}
+
+// Balances only meet the ends of the int range when forged; they stop there.
+int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return b > 0 ? INT_MAX : INT_MIN;
+    return sum;
+}
+
+void AddTo(std::string_view key, int amount) { Prefs::SetInt(key, SaturatingAdd(Prefs::GetInt(key), amount)); }
+
+bool RefuseOutOfRange(std::string_view key) {
+    Log::Warning("profile: the new value of " + std::string(key) + " is beyond a whole number; the purchase stops");
+    return false;
+}
+
+// The body of the ten bullet purchases. The currency and the stock are saved in one commit,
+// so a game killed between them never takes the money without giving the bullets.
+bool BuyBullets(std::string_view currencyKey, std::string_view stockKey, int count, int price) {
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    int balance = 0;
+    if (__builtin_sub_overflow(Prefs::GetInt(currencyKey), price, &balance)) return RefuseOutOfRange(currencyKey);
+    Prefs::SetInt(currencyKey, balance);
+    int stock = 0;
+    if (__builtin_add_overflow(Prefs::GetInt(stockKey), count, &stock)) return RefuseOutOfRange(stockKey);
+    Prefs::SetInt(stockKey, stock);
+    return true;
+}
+
+}  // namespace
+
+void PlayerPrefsContoller::Awake() { RegisterInstance(this); }
+
+void PlayerPrefsContoller::Start() { WriteFirstRunDefaultsIfFresh(); }
+
+bool PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh() {
+    if (Prefs::HasKey(Keys::NotFirstTimeRun)) return false;
+    // One commit: a game killed half-way must not leave the first-run key without the defaults.
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    Prefs::SetInt(Keys::NotFirstTimeRun, 1);
+    FirstTimeConfigs();
+    return true;
+}
+
+void PlayerPrefsContoller::FirstTimeConfigs() {
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    Prefs::SetInt(Keys::GoldCoins, 20);
+    Prefs::SetInt(Keys::GemCoins, 3);
+    for (const CharacterDefaults& character : kCharacterDefaults) {
+        Prefs::SetInt(character.lockKey, character.lock);
+        Prefs::SetInt(character.priceKey, character.price);
+        Prefs::SetString(character.currencyKey, character.currency);
+        Prefs::SetInt(character.ownedKey, character.owned);
+    }
+    Prefs::SetString(kSelectedCharacterName, "Rio");
+    Prefs::SetInt(kSelectedCharacterId, 0);
+    Prefs::SetInt(Keys::ThePortMaxLevel, 1);
+    Prefs::SetInt(LevelStarsKey(1), 0);
+    SetSoundsVolume(0.5f);
+    SetMusicVolume(0.5f);
+    for (std::string_view stock : kStocks) Prefs::SetInt(stock, 2);
+    SetSelectCharacter("Rio", 0);
+    Prefs::SetInt(Keys::RewardMayGem, 10);
+    Prefs::SetInt(Keys::PlayedGames, 0);
+}
+
+bool PlayerPrefsContoller::OwnedPlayer(std::string_view playerName) const {
+    return Prefs::GetInt(CharacterKey(playerName, "Owned")) == 1;
+}
+
+std::string PlayerPrefsContoller::PriceOfPlayer(std::string_view playerName) const {
+    return std::to_string(CharacterPrice(playerName));
+}
+
+bool PlayerPrefsContoller::CanBuy(std::string_view characterName) const { return CanAfford(characterName); }
+
+bool PlayerPrefsContoller::IsCharacterUseGoldCurrency(std::string_view characterName) {
+    return Prefs::GetString(CharacterKey(characterName, "Currency")) == Keys::GoldCurrency;
+}
+
+bool PlayerPrefsContoller::ConfirmCharacterBuying(std::string_view characterName) {
+    // The menu scene holds the facade; without one the same rule still decides.
+    const bool affordable = Instance ? Instance->CanBuy(characterName) : CanAfford(characterName);
+    if (!affordable) return false;
+    const std::string_view currencyKey = CurrencyKeyOf(characterName);
+    int balance = 0;
+    if (__builtin_sub_overflow(Prefs::GetInt(currencyKey), CharacterPrice(characterName), &balance)) {
+        return RefuseOutOfRange(currencyKey);
+    }
+    // Paid and owned in one commit: a killed game never takes the money without the character.
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    Prefs::SetInt(currencyKey, balance);
+    Prefs::SetInt(CharacterKey(characterName, "Owned"), 1);
+    return true;
+}
+
+void PlayerPrefsContoller::SetSelectCharacter(std::string_view characterName, int characterId) {
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    Prefs::SetString(kSelectedCharacterName, characterName);
+    Prefs::SetInt(kSelectedCharacterId, characterId);
+}
+
+std::string PlayerPrefsContoller::GetSelectedCharacterName() { return Prefs::GetString(kSelectedCharacterName); }
+
+int PlayerPrefsContoller::GetSelectedCharacterId() { return Prefs::GetInt(kSelectedCharacterId); }
+
+bool PlayerPrefsContoller::IsCurrentPlayerCanUseReflective() {
+    const std::string selected = GetSelectedCharacterName();
+    Log::Info(selected);
+    return selected != "Bowi" && selected != "Thomas";
+}
+
+int PlayerPrefsContoller::GetReachedLevel() { return Prefs::GetInt(Keys::ThePortMaxLevel); }
+
+void PlayerPrefsContoller::MarkLevelAsCompleted(int CurrentLevel) {
+    const int reached = GetReachedLevel();
+    if (CurrentLevel == reached && reached < INT_MAX) Prefs::SetInt(Keys::ThePortMaxLevel, reached + 1);
+}
+
+std::string PlayerPrefsContoller::LevelStarsKey(int level) { return "Level_" + std::to_string(level); }
+
+int PlayerPrefsContoller::GetLevelStars(int i) { return Prefs::GetInt(LevelStarsKey(i)); }
+
+void PlayerPrefsContoller::SetLevelStars(int LevelId, int starsCount) {
+    if (GetLevelStars(LevelId) < starsCount) Prefs::SetInt(LevelStarsKey(LevelId), starsCount);
+}
+
+int PlayerPrefsContoller::GetCurrentStars() {
+    int total = 0;
+    for (int level = 1;; ++level) {
+        total = SaturatingAdd(total, GetLevelStars(level));
+        if (level >= GetReachedLevel() || level >= kMaxLevelNumber) return total;
+    }
+}
+
+void PlayerPrefsContoller::IncreaseGoldCoinsBy(int goldCount) { AddTo(Keys::GoldCoins, goldCount); }
+
+void PlayerPrefsContoller::IncreaseGemsBy(int amount) { AddTo(Keys::GemCoins, amount); }
+
+void PlayerPrefsContoller::SetMusicVolume(float value) { Prefs::SetFloat(Keys::MusicVolume, value); }
+
+void PlayerPrefsContoller::SetSoundsVolume(float value) { Prefs::SetFloat(Keys::SoundsVolume, value); }
+
+float PlayerPrefsContoller::getMusicVolumeValue() { return Prefs::GetFloat(Keys::MusicVolume); }
+
+float PlayerPrefsContoller::getSoundsVolumeValue() { return Prefs::GetFloat(Keys::SoundsVolume); }
+
+void PlayerPrefsContoller::SetNotifications(bool value) { Prefs::SetInt(Keys::Notification, value ? 1 : 0); }
+
+bool PlayerPrefsContoller::BuySilentBulletGold(int count, int price) {
+    return BuyBullets(Keys::GoldCoins, Keys::SilenceShoots, count, price);
+}
+bool PlayerPrefsContoller::BuySilentBulletGems(int count, int price) {
+    return BuyBullets(Keys::GemCoins, Keys::SilenceShoots, count, price);
+}
+bool PlayerPrefsContoller::BuyReflectedBulletGold(int count, int price) {
+    return BuyBullets(Keys::GoldCoins, Keys::ReflectedShoots, count, price);
+}
+bool PlayerPrefsContoller::BuyReflectedBulletGems(int count, int price) {
+    return BuyBullets(Keys::GemCoins, Keys::ReflectedShoots, count, price);
+}
+bool PlayerPrefsContoller::BuyCurvedBulletGold(int count, int price) {
+    return BuyBullets(Keys::GoldCoins, Keys::CurvedShoots, count, price);
+}
+bool PlayerPrefsContoller::BuyCurvedBulletGems(int count, int price) {
+    return BuyBullets(Keys::GemCoins, Keys::CurvedShoots, count, price);
+}
+bool PlayerPrefsContoller::BuySlowmotionBulletGold(int count, int price) {
+    return BuyBullets(Keys::GoldCoins, Keys::Slowmotion, count, price);
+}
+bool PlayerPrefsContoller::BuySlowmotionBulletGems(int count, int price) {
+    return BuyBullets(Keys::GemCoins, Keys::Slowmotion, count, price);
+}
+bool PlayerPrefsContoller::BuySuperShootBulletGold(int count, int price) {
+    return BuyBullets(Keys::GoldCoins, Keys::SuperShoot, count, price);
+}
+bool PlayerPrefsContoller::BuySuperShootBulletGems(int count, int price) {
+    return BuyBullets(Keys::GemCoins, Keys::SuperShoot, count, price);
+}
+
+}  // namespace hm
