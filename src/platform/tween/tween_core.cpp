@@ -54,6 +54,7 @@ void TweenCore::Seek(float time) {
     float active = time - delay;
     int loop = static_cast<int>(std::min<double>(std::floor(active / duration), lastLoop));
     float within = std::clamp(active - static_cast<float>(loop) * duration, 0.0f, duration);
+    if (loop < loop_) loop_ = loop;  // a sequence played this step backwards
     if (loop > loop_ + kMaxLoopsCrossedPerStep) loop_ = loop - 1;
     while (loop_ < loop && !Done()) {
         // Finish the loop that was running before starting the next one.
@@ -82,6 +83,13 @@ void TweenCore::Kill(bool complete) {
     if (Done()) return;
     if (complete) Complete();
     killed = true;
+}
+
+void TweenCore::MakeNested() {
+    nested = true;
+    elapsed_ = 0;
+    begun_ = false;
+    loop_ = 0;
 }
 
 void TweenCore::FinishNested() {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/core/object.hpp"
 #include "platform/tween/ease.hpp"
@@ -57,6 +58,10 @@ public:
     // Jumps to the end, runs what was left (a sequence's callbacks, in order) and OnComplete.
     void Complete();
     void Kill(bool complete);
+    // Hands the clock to a sequence: the tween starts again from its beginning there.
+    void MakeNested();
+    // This tween is, or holds, `other` (a sequence may not be put inside itself).
+    virtual bool Contains(const TweenCore* other) const { return other == this; }
     // Completion as a step of a sequence (the sequence owns the clock): OnComplete runs
     // once, and the step can still be played again by a looping sequence.
     void FinishNested();
