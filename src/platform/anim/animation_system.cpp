@@ -15,8 +15,7 @@ void AnimationSystem::AnimationPass(float deltaTime) {
     // Events may add, disable or destroy animators; the pass works on a list taken first
     // and asks again before each one.
     running_.clear();
-    for (Component* c : scene_.components())
-        if (auto* animator = dynamic_cast<Animator*>(c); animator && !animator->IsDestroyed()) running_.emplace_back(animator);
+    for (Animator* animator : scene_.FindObjectsOfType<Animator>()) running_.emplace_back(animator);
     for (const Ref<Animator>& ref : running_) {
         Animator* animator = ref.Get();
         if (animator && !animator->IsDestroyed() && animator->isActiveAndEnabled()) animator->Advance(deltaTime);

@@ -24,6 +24,9 @@ public:
     Ref<AnimatorController> controller;
 
     void Fields(FieldVisitor& f) override { f("controller", controller); }
+    // Binds before the first update so that the rest pose is the authored one, not whatever
+    // game code wrote into the bones before the first animation pass.
+    void Start() override { Live(); }
 
     // --- parameters -----------------------------------------------------------------
     void SetBool(const std::string& name, bool value);
