@@ -15,7 +15,10 @@ Node::~Node() {
     components_.clear();
 }
 
-void Node::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Node::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+    ++changeEpoch_;
+}
 
 std::string Node::Path() const {
     if (!parent_) return name_;
@@ -83,6 +86,7 @@ void Node::SetParent(Node* newParent, bool keepWorld) {
     if (parent_) self = parent_->DetachChild(this);
     else if (scene_) self = scene_->DetachRoot(this);
     if (!self) return;  // a detached root owned by a caller cannot be re-parented here
+    ++hierarchyEpoch_;
 
     if (newParent) newParent->AdoptChild(std::move(self));
     else if (scene_) scene_->AdoptTree(std::move(self));
@@ -157,6 +161,7 @@ void Node::SetSceneRecursive(Scene* scene) {
 
 void Node::MarkTransformDirty() {
     worldDirty_ = true;
+    ++changeEpoch_;
     ++transformVersion_;
     for (Node* child : childPointers_) child->MarkTransformDirty();
 }

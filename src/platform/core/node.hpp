@@ -2,6 +2,7 @@
 // World transforms are derived from the local ones and cached until something moves.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -89,6 +90,10 @@ public:
     Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
     // Changes whenever the world pose of this node changes (for caches such as colliders).
     unsigned transformVersion() const { return transformVersion_; }
+    // Change whenever any node anywhere moves or changes layer (changeEpoch), or changes
+    // parent (hierarchyEpoch): caches such as the physics world skip a scan when neither moved.
+    static std::uint64_t changeEpoch() { return changeEpoch_; }
+    static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
 
     // --- components -----------------------------------------------------------------
     template <class T>
@@ -180,6 +185,8 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     unsigned transformVersion_ = 0;
+    static inline std::uint64_t changeEpoch_ = 0;
+    static inline std::uint64_t hierarchyEpoch_ = 0;
 };
 
 template <class T>

@@ -1,0 +1,185 @@
+// PhysicsWorld::Impl: making the Bullet world, registering and removing proxies, and the small
+// rules every part of the world shares (which objects may touch, which collider a point is on).
+#include <algorithm>
+
+#include "platform/core/node.hpp"
+#include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/physics/world_impl.hpp"
+
+namespace hm {
+namespace detail {
+
+bool ShapeSize::SameAs(const ShapeSize& o) const {
+    auto near = [](float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.0f, std::fabs(a)); };
+    return kind == o.kind && axis == o.axis && near(halfExtents.x, o.halfExtents.x) &&
+           near(halfExtents.y, o.halfExtents.y) && near(halfExtents.z, o.halfExtents.z) && near(radius, o.radius) &&
+           near(halfSegment, o.halfSegment);
+}
+
+const ObjectRecord* ColliderProxy::Record() const {
+    if (ownInWorld) return &ownRecord;
+    if (childIndex >= 0 && body && body->inWorld) return &body->record;
+    return nullptr;
+}
+
+const ObjectRecord* RecordOf(const btCollisionObject* object) {
+    return object ? static_cast<const ObjectRecord*>(object->getUserPointer()) : nullptr;
+}
+
+const ObjectRecord* RecordOf(const btBroadphaseProxy* proxy) {
+    return RecordOf(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+}
+
+bool ObjectsMayTouch(const ObjectRecord& a, const ObjectRecord& b) {
+    if (a.colliders.empty() || b.colliders.empty()) return false;
+    if (!a.body && !b.body) return false;
+    if (a.body == b.body) return false;
+    if (a.body && b.body && a.body->ignoreGroup != 0 && a.body->ignoreGroup == b.body->ignoreGroup) return false;
+    return true;
+}
+
+bool CollidersMayTouch(const ColliderProxy& a, const ColliderProxy& b) {
+    if (&a == &b) return false;
+    if (!a.body && !b.body) return false;
+    if (a.body == b.body) return false;
+    if (a.body && b.body && a.body->ignoreGroup != 0 && a.body->ignoreGroup == b.body->ignoreGroup) return false;
+    return true;
+}
+
+ColliderProxy* ColliderAt(const ObjectRecord* record, int index) {
+    if (!record || record->colliders.empty()) return nullptr;
+    if (!record->isBody || record->colliders.size() == 1) return record->colliders.front();
+    if (index < 0 || static_cast<std::size_t>(index) >= record->colliders.size()) return nullptr;
+    return record->colliders[static_cast<std::size_t>(index)];
+}
+
+btTransform ShapeTransform(const ShapeGeometry& g) { return ToBt(g.center, g.rotation); }
+
+bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    const ObjectRecord* ra = RecordOf(a);
+    const ObjectRecord* rb = RecordOf(b);
+    return ra && rb && ObjectsMayTouch(*ra, *rb);
+}
+
+}  // namespace detail
+
+using detail::BodyProxy;
+using detail::ColliderProxy;
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), scene(scene_) {}
+
+PhysicsWorld::Impl::~Impl() {
+    if (world) {
+        for (auto& joint : joints)
+            if (joint->constraint) world->removeConstraint(joint->constraint.get());
+        for (auto& bp : bodies)
+            if (bp->inWorld) world->removeRigidBody(bp->body.get());
+        for (auto& cp : colliders)
+            if (cp->ownInWorld) world->removeCollisionObject(cp->own.get());
+    }
+    // Components that outlive their scene's world must not reach back into it.
+    for (auto& cp : colliders) {
+        cp->collider->world_ = nullptr;
+        cp->collider->proxy_ = nullptr;
+    }
+    for (auto& bp : bodies) {
+        bp->rigidbody->world_ = nullptr;
+        bp->rigidbody->proxy_ = nullptr;
+    }
+    joints.clear();
+    bodies.clear();
+    colliders.clear();
+}
+
+btDiscreteDynamicsWorld& PhysicsWorld::Impl::Bullet() {
+    if (!world) {
+        configuration = std::make_unique<btDefaultCollisionConfiguration>();
+        dispatcher = std::make_unique<btCollisionDispatcher>(configuration.get());
+        broadphase = std::make_unique<btDbvtBroadphase>();
+        broadphase->getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+        solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+        world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(),
+                                                          configuration.get());
+        world->setGravity(ToBt(owner.gravity()));
+        // We move static objects ourselves and update their bounds then.
+        world->setForceUpdateAllAabbs(false);
+    }
+    return *world;
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+    if (c.proxy_) return;
+    auto cp = std::make_unique<ColliderProxy>();
+    cp->collider = &c;
+    cp->order = nextOrder++;
+    c.world_ = &owner;
+    c.proxy_ = cp.get();
+    colliders.push_back(std::move(cp));
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+    ColliderProxy* cp = c.proxy_;
+    if (!cp) return;
+    if (detail::BodyProxy* bp = DetachCollider(*cp)) RebuildBody(*bp);
+    c.proxy_ = nullptr;
+    c.world_ = nullptr;
+    std::erase_if(colliders, [cp](const std::unique_ptr<ColliderProxy>& p) { return p.get() == cp; });
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& rb) {
+    if (rb.proxy_) return;
+    auto bp = std::make_unique<BodyProxy>();
+    bp->rigidbody = &rb;
+    bp->order = nextOrder++;
+    bp->record.isBody = true;
+    bp->record.body = bp.get();
+    rb.world_ = &owner;
+    rb.proxy_ = bp.get();
+    bodies.push_back(std::move(bp));
+    ++attachEpoch;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
+    BodyProxy* bp = rb.proxy_;
+    if (!bp) return;
+    DetachJoints(*bp);
+    if (bp->inWorld) {
+        WakeBodiesNear(*bp->body);
+        world->removeRigidBody(bp->body.get());
+        bp->inWorld = false;
+    }
+    // Its colliders fall back to being static, or join another body, at the next sync.
+    for (auto& cp : colliders) {
+        if (cp->body != bp) continue;
+        RemoveOwnObject(*cp);
+        cp->childIndex = -1;
+        cp->body = nullptr;
+        cp->attachKnown = false;
+        cp->needsBuild = true;
+    }
+    bp->solids.clear();
+    bp->record.colliders.clear();
+    rb.proxy_ = nullptr;
+    rb.world_ = nullptr;
+    std::erase_if(bodies, [bp](const std::unique_ptr<BodyProxy>& p) { return p.get() == bp; });
+    ++attachEpoch;
+    dirty = true;
+}
+
+void PhysicsWorld::Impl::WakeBodiesNear(const btCollisionObject& object) {
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3 slack(0.05f, 0.05f, 0.05f);
+    for (auto& bp : bodies) {
+        if (!bp->IsDynamic() || bp->body.get() == &object) continue;
+        btVector3 bmin, bmax;
+        bp->body->getAabb(bmin, bmax);
+        if (TestAabbAgainstAabb2(min - slack, max + slack, bmin, bmax)) bp->body->activate(true);
+    }
+}
+
+}  // namespace hm
