@@ -1,0 +1,44 @@
+// AudioClip: a named sound as mono PCM samples at a sample rate. A clip never changes once
+// made; voices share it (std::shared_ptr<const AudioClip>) for as long as they play it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace hm {
+
+class AudioClip {
+public:
+    // Samples outside [-1, 1] are clamped and non-finite ones become silence, so a clip can
+    // never drive the output past full scale. The rate is kept within [kMinRate, kMaxRate].
+    static std::shared_ptr<const AudioClip> Make(std::string name, int sampleRate, std::vector<float> samples);
+    // From signed 16-bit samples (full scale 32767).
+    static std::shared_ptr<const AudioClip> FromPcm16(std::string name, int sampleRate,
+                                                      const std::vector<std::int16_t>& samples);
+
+    static constexpr int kMinRate = 1000;
+    static constexpr int kMaxRate = 192000;
+
+    const std::string& name() const { return name_; }
+    int sampleRate() const { return sampleRate_; }
+    const std::vector<float>& samples() const { return samples_; }
+    std::size_t frameCount() const { return samples_.size(); }
+    // Seconds of sound at pitch 1.
+    double lengthSeconds() const { return static_cast<double>(samples_.size()) / sampleRate_; }
+    // Unique for the run; backends key their uploaded copies by it.
+    std::uint64_t id() const { return id_; }
+
+    AudioClip(std::string name, int sampleRate, std::vector<float> samples);
+
+private:
+    std::string name_;
+    int sampleRate_;
+    std::vector<float> samples_;
+    std::uint64_t id_;
+};
+
+using ClipHandle = std::shared_ptr<const AudioClip>;
+
+}  // namespace hm

@@ -1,0 +1,40 @@
+#include "platform/audio/clip_library.hpp"
+
+#include <map>
+
+#include "platform/audio/clip_synth.hpp"
+
+namespace hm {
+namespace {
+
+std::map<std::string, ClipHandle, std::less<>>& Clips() {
+    static std::map<std::string, ClipHandle, std::less<>> clips;
+    return clips;
+}
+
+}  // namespace
+
+ClipHandle ClipLibrary::Find(std::string_view name) {
+    auto& clips = Clips();
+    if (auto it = clips.find(name); it != clips.end()) return it->second;
+    ClipHandle made = SynthesizeClip(name);
+    if (made) clips.emplace(std::string(name), made);
+    return made;
+}
+
+bool ClipLibrary::Has(std::string_view name) {
+    if (Clips().count(name) > 0) return true;
+    for (std::string_view builtIn : SynthesizedClipNames())
+        if (builtIn == name) return true;
+    return false;
+}
+
+void ClipLibrary::Add(ClipHandle clip) {
+    if (clip) Clips()[clip->name()] = std::move(clip);
+}
+
+void ClipLibrary::SynthesizeAll() {
+    for (std::string_view name : SynthesizedClipNames()) Find(name);
+}
+
+}  // namespace hm

@@ -1,0 +1,25 @@
+// ClipLibrary: the run's sounds by name. The built-in clips ("shot", "music", ... see
+// clip_synth.hpp) are synthesized the first time they are asked for, or all at once at
+// start-up; clips made elsewhere can be added under their own names.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.hpp"
+
+namespace hm {
+
+class ClipLibrary {
+public:
+    // The clip of this name, or null when there is none.
+    static ClipHandle Find(std::string_view name);
+    static bool Has(std::string_view name);
+    // Adds a clip under its name, replacing one of the same name.
+    static void Add(ClipHandle clip);
+    // Synthesizes every built-in clip not made yet (start-up, so no sound is made mid-game).
+    static void SynthesizeAll();
+};
+
+}  // namespace hm
