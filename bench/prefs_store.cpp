@@ -93,16 +93,18 @@ void RawSqliteUpsert(benchmark::State& state) {
     sqlite3_close(connection);
 }
 
-BENCHMARK(RawSqliteUpsert)->Name(kRawName)->Unit(benchmark::kMicrosecond);
-BENCHMARK(ProtectedSetGetPair)->Name(kProtectedName)->Unit(benchmark::kMicrosecond);
+// Disk timings wander with the machine's load; the ratio is taken between medians of runs.
+constexpr int kRepetitions = 5;
+BENCHMARK(RawSqliteUpsert)->Name(kRawName)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+BENCHMARK(ProtectedSetGetPair)->Name(kProtectedName)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
-// Prints as usual and remembers each benchmark's time per iteration for the ratio.
+// Prints as usual and remembers each benchmark's median time per iteration for the ratio.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                timePerIteration_[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred) {
+                timePerIteration_[run.run_name.function_name] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -127,6 +129,6 @@ int main(int argc, char** argv) {
     const auto protectedPair = reporter.Times().find(kProtectedName);
     if (raw == reporter.Times().end() || protectedPair == reporter.Times().end() || raw->second <= 0.0) return 0;
     const double ratio = protectedPair->second / raw->second;
-    std::printf("protected SetInt+GetInt pair / raw upsert: %.2fx (goal: under 3x)\n", ratio);
+    std::printf("protected SetInt+GetInt pair / raw upsert (medians): %.2fx (goal: under 3x)\n", ratio);
     return 0;
 }

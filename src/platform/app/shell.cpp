@@ -45,6 +45,10 @@ bool SetWindowRunner(WindowRunner runner, bool (*available)()) {
     return true;
 }
 
+bool RunsInWindow(const CommandLine& o) {
+    return !o.headless && gWindowRunner && gWindowAvailable && gWindowAvailable();
+}
+
 int RunHeadless(const CommandLine& o) {
     Engine engine;
     InputScript script;
@@ -111,7 +115,7 @@ int RunGame(const std::vector<std::string>& args) {
         RunShutdownHooks();
         return 1;
     }
-    bool window = !o.headless && gWindowRunner && gWindowAvailable && gWindowAvailable();
+    bool window = RunsInWindow(o);
     int code = window ? gWindowRunner(o) : RunHeadless(o);
     RunShutdownHooks();
     AssetDatabase::Clear();

@@ -16,5 +16,8 @@ int RunHeadless(const CommandLine& options);
 // A window shell registers itself here; without one, every run is headless.
 using WindowRunner = int (*)(const CommandLine& options);
 bool SetWindowRunner(WindowRunner runner, bool (*available)());
+// Whether a run with these options opens a window (a window shell exists, one can open and
+// --headless was not given); otherwise it runs headless.
+bool RunsInWindow(const CommandLine& options);
 
 }  // namespace hm
