@@ -1,0 +1,9 @@
+#include "player/positions_manager.hpp"
+
+#include "platform/assets/type_registry.hpp"
+
+namespace hm {
+
+HM_REGISTER_COMPONENT(PositionsManager)
+
+}  // namespace hm
