@@ -8,15 +8,14 @@
 // panel is open.
 #pragma once
 
+#include "hud/game_ui_controller.hpp"
 #include "level/game_enums.hpp"
+#include "level/time_manager.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/singleton.hpp"
+#include "player/positions_manager.hpp"
 
 namespace hm {
-
-class TimeManager;
-class PositionsManager;
-class GameUiController;
 
 class GameManager : public Component, public Singleton<GameManager> {
     HM_COMPONENT(GameManager)

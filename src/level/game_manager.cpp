@@ -1,0 +1,28 @@
+#include "level/game_manager.hpp"
+
+#include "hud/game_ui_controller.hpp"
+#include "level/time_manager.hpp"
+#include "platform/app/application.hpp"
+#include "platform/assets/type_registry.hpp"
+#include "platform/core/node.hpp"
+#include "player/positions_manager.hpp"
+
+namespace hm {
+
+HM_REGISTER_COMPONENT(GameManager)
+
+void GameManager::Awake() {
+    Application::SetVSyncCount(0);
+    Application::SetTargetFrameRate(60);
+    RegisterInstance(this);
+    positionsManager_ = node().GetComponentInChildren<PositionsManager>();
+    gameUiController_ = node().GetComponentInChildren<GameUiController>();
+    timeManager = node().GetComponentInChildren<TimeManager>();
+    gameState = GameState::InGame;
+}
+
+void GameManager::Start() {
+    // The bullet-height offset goes to the player's shooting settings once they exist.
+}
+
+}  // namespace hm

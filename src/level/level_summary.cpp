@@ -1,0 +1,48 @@
+// The level's part of the line a headless run prints at its end: where the player stands,
+// the score and bullets, the shots fired, the enemies left and how the level ended.
+#include <string>
+
+#include "hud/game_ui_controller.hpp"
+#include "level/game_manager.hpp"
+#include "platform/app/run_summary.hpp"
+#include "platform/assets/scene_manager.hpp"
+#include "player/player_controller.hpp"
+#include "player/player_positions.hpp"
+
+namespace hm {
+namespace {
+
+const char* PlayerStateName(PlayerState state) {
+    switch (state) {
+        case PlayerState::Cover: return "Cover";
+        case PlayerState::Pick: return "Pick";
+        case PlayerState::ChangingPositions: return "ChangingPositions";
+        case PlayerState::Surrender: return "Surrender";
+    }
+    return "Cover";
+}
+
+void AddLevelSummary(Json& summary) {
+    if (const PlayerController* player = PlayerController::Instance.Get()) {
+        summary["player_state"] = PlayerStateName(player->State());
+        summary["position_index"] = player->currentPositionIndex;
+        summary["shots"] = player->ShotsFired();
+    }
+    if (const GameManager* manager = GameManager::Instance.Get()) {
+        summary["score"] = manager->levelSettings.Score;
+        summary["remaining_bullets"] = manager->levelSettings.RemainingBullets;
+        if (const Scene* scene = SceneManager::GetActiveScene()) {
+            int enemiesLeft = 0;
+            for (const PlayerPositions* position : scene->FindObjectsOfType<PlayerPositions>())
+                enemiesLeft += position->EnemyCount;
+            summary["enemies_left"] = enemiesLeft;
+        }
+        const GameUiController* hud = manager->gameUiController();
+        summary["outcome"] = GameUiController::OutcomeName(hud ? hud->outcome() : LevelOutcome::None);
+    }
+}
+
+[[maybe_unused]] const bool kLevelSummaryAdded = RunSummary::AddContributor(AddLevelSummary);
+
+}  // namespace
+}  // namespace hm

@@ -1,0 +1,281 @@
+#include "player/player_controller.hpp"
+
+#include <string>
+
+#include "enemy/enemy_target.hpp"
+#include "hud/game_ui_controller.hpp"
+#include "input/floating_joystick.hpp"
+#include "level/camera_controller.hpp"
+#include "level/game_manager.hpp"
+#include "platform/anim/animator.hpp"
+#include "platform/assets/method_registry.hpp"
+#include "platform/assets/type_registry.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/time.hpp"
+#include "platform/render/camera_shake.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "player/player_movement.hpp"
+#include "player/player_positions.hpp"
+#include "profile/player_prefs_contoller.hpp"
+#include "projectile/player_aim_trajectory.hpp"
+#include "services/zorvik.hpp"
+
+namespace hm {
+
+HM_REGISTER_COMPONENT(PlayerController)
+HM_REGISTER_METHOD(PlayerController, OnShootEnd)
+HM_REGISTER_METHOD(PlayerController, Surrender)
+
+void PlayerController::Fields(FieldVisitor& f) {
+    f("movement", movement);
+    f("imISelected", imISelected);
+    f("state", state);
+    f("positions", positions);
+    f("currentPositionIndex", currentPositionIndex);
+    f("minInputMagnitude", minInputMagnitude);
+    f("bones", bones);
+    f("lastAimDirection", lastAimDirection);
+    f("trajectory", trajectory);
+    f("shootPoint", shootPoint);
+    f("lineRenderer", lineRenderer);
+    f("SoundZone", SoundZone);
+    f("deltaTime", deltaTime);
+    f("unscaledDeltaTime", unscaledDeltaTime);
+    f("joystick", joystick);
+}
+
+// --- creation and start ------------------------------------------------------------------
+
+void PlayerController::Awake() {
+    if (imISelected) {
+        Instance = this;
+        return;
+    }
+    if (IsImITheSelectedCharacter()) RegisterInstance(this);
+}
+
+bool PlayerController::IsImITheSelectedCharacter() {
+    const std::string selected = PlayerPrefsContoller::GetSelectedCharacterName();
+    Log::Info("Selected character: " + selected);
+    Log::Info("Selected character: " + selected);
+    if (selected == node().name()) {
+        node().SetActive(true);
+        return true;
+    }
+    scene().Destroy(&node());
+    return false;
+}
+
+void PlayerController::Start() {
+    joystick = scene().FindObjectOfType<FloatingJoystick>();
+    if (Joystick* stick = joystick.Get()) {
+        stick->onPointureDownDelegate.Add(this, [this] { OnJoystickDown(); });
+        stick->onPointureDraggingDelegate.Add(this, [this] { OnJoystickDragging(); });
+        stick->onPointureUpDelegate.Add(this, [this] { OnJoystickUp(); });
+    }
+    for (const Ref<PlayerPositions>& position : positions)
+        if (position) position->onPlayerCanPassPositions.Add(this, [this] { OnPlayerCanPassPositions(); });
+
+    if (PlayerMovement* mover = movement.Get()) mover->Init(&node());
+    if (PlayerAimTrajectory* path = trajectory.Get()) path->Init(shootPoint.Get(), lineRenderer.Get());
+}
+
+// --- every physics step and frame --------------------------------------------------------
+
+void PlayerController::FixedUpdate() {
+    const GameManager* manager = GameManager::Instance.Get();
+    if (!manager || manager->gameState != GameState::InGame) return;
+    deltaTime = Time::deltaTime();
+    unscaledDeltaTime = Time::unscaledDeltaTime();
+
+    PlayerPositions* position = CurrentPosition();
+    switch (state) {
+        case PlayerState::Cover:
+            if (position) StepToPoint(position->CoverPoint.Get());
+            break;
+        case PlayerState::Pick:
+            if (position) StepToPoint(position->AimPoint.Get());
+            break;
+        case PlayerState::ChangingPositions:
+            if (PlayerMovement* mover = movement.Get(); mover && mover->MoveThroughWaypoints(unscaledDeltaTime))
+                ArriveAtPosition();
+            break;
+        case PlayerState::Surrender:
+            break;
+    }
+}
+
+void PlayerController::StepToPoint(const Node* point) {
+    PlayerMovement* mover = movement.Get();
+    if (!mover || !point) return;
+    mover->ToggleMoveTo(point->position(), unscaledDeltaTime);
+    mover->ToggleRotateTo(point->rotation(), unscaledDeltaTime);
+}
+
+void PlayerController::LateUpdate() {
+    // Runs while paused too: the bones keep aiming and the preview keeps being drawn.
+    deltaTime = Time::deltaTime();
+    unscaledDeltaTime = Time::unscaledDeltaTime();
+    PlayerAimTrajectory* path = trajectory.Get();
+
+    if (state == PlayerState::Cover) {
+        if (path) path->HideTrajectory();
+    } else if (state == PlayerState::Pick) {
+        const Joystick* stick = joystick.Get();
+        if (!stick) return;
+        lastAimDirection = Vector3{stick->LastDragHorizontal, 0, stick->LastDragVertical};
+        if (!path) return;
+        if (stick->Magnitude() > minInputMagnitude) path->DrawTrajectory(stick->Horizontal(), stick->Vertical());
+        else path->HideTrajectory();
+    }
+}
+
+// --- the joystick --------------------------------------------------------------------------
+
+float PlayerController::JoystickMagnitude() const {
+    const Joystick* stick = joystick.Get();
+    return stick ? stick->Magnitude() : 0.0f;
+}
+
+void PlayerController::OnJoystickDown() {}
+
+void PlayerController::OnJoystickDragging() {
+    const float magnitude = JoystickMagnitude();
+    if (state == PlayerState::Cover && magnitude > minInputMagnitude) {
+        state = PlayerState::Pick;
+    } else if (state == PlayerState::Pick && magnitude < minInputMagnitude) {
+        BackToCover();
+    }
+}
+
+void PlayerController::OnJoystickUp() {
+    if (state != PlayerState::Pick) return;
+    if (JoystickMagnitude() > minInputMagnitude) FireShot();
+    else BackToCover();
+}
+
+void PlayerController::BackToCover() { state = PlayerState::Cover; }
+
+void PlayerController::FireShot() {
+    // The preview as last drawn is the bullet's path.
+    std::vector<Vector3> path;
+    if (const LineRenderer* line = lineRenderer.Get()) line->GetPositions(path);
+    ++shotsFired_;
+    onPlayerShootCallback.Invoke();
+    SetShotLayerWeight(1);
+}
+
+void PlayerController::SetShotLayerWeight(float weight) {
+    if (Animator* animator = node().GetComponent<Animator>()) animator->SetLayerWeight(1, weight);
+}
+
+void PlayerController::OnShootEnd() {
+    if (state == PlayerState::Surrender) return;
+    SetShotLayerWeight(0);
+    if (state == PlayerState::ChangingPositions) return;
+    state = PlayerState::Cover;
+    SetShotLayerWeight(0);
+}
+
+// --- hits, positions and the run to the next one -----------------------------------------
+
+PlayerPositions* PlayerController::CurrentPosition() const {
+    if (currentPositionIndex < 0 || currentPositionIndex >= static_cast<int>(positions.size())) return nullptr;
+    return positions[static_cast<std::size_t>(currentPositionIndex)].Get();
+}
+
+bool PlayerController::IsLastPosition() const {
+    return currentPositionIndex == static_cast<int>(positions.size()) - 1;
+}
+
+void PlayerController::HeadHitEnemy(Node* other, float damage, Vector3 Force, Vector3 Torque) {
+    HitEnemy(other, damage, Force, Torque);
+}
+
+void PlayerController::BodyHitEnemy(Node* other, float damage, Vector3 Force, Vector3 Torque) {
+    HitEnemy(other, damage, Force, Torque);
+}
+
+void PlayerController::HitEnemy(Node* other, float damage, Vector3 force, Vector3 torque) {
+    // Every hit counts one enemy out; the position sends the player on once, at 0.
+    if (PlayerPositions* position = CurrentPosition()) position->DecreaseEnemyCount();
+    if (EnemyTarget* enemy = EnemyTarget::FindFor(other)) enemy->TakeDamage(damage, force, torque);
+}
+
+void PlayerController::OnPlayerCanPassPositions() {
+    Zorvik::ExecuteAfterTime(*this, 1.0f, [this] { MoveOnToNextPosition(); });
+}
+
+void PlayerController::MoveOnToNextPosition() {
+    if (state == PlayerState::Surrender || IsLastPosition()) return;
+    PlayerPositions* leaving = CurrentPosition();
+    if (!leaving) return;
+    if (PlayerMovement* mover = movement.Get()) mover->PreparePassThroughWaypoint(leaving->Waypoints);
+    state = PlayerState::ChangingPositions;
+    ++currentPositionIndex;
+    if (PlayerAimTrajectory* path = trajectory.Get()) path->HideTrajectory();
+
+    if (IsAllEnemiesEliminatedAndLevelFinish()) {
+        Zorvik::ExecuteAfterTime(*this, 2.0f, [] {
+            GameManager* manager = GameManager::Instance.Get();
+            if (GameUiController* hud = manager ? manager->gameUiController() : nullptr) hud->PlayerWin();
+        });
+        return;
+    }
+    if (CameraController* camera = CameraController::Instance.Get()) {
+        camera->FollowPlayer = true;
+        if (CameraShake* shake = camera->GetComponent<CameraShake>()) shake->SetOn(false);
+    }
+}
+
+void PlayerController::ArriveAtPosition() {
+    Log::Info("Camera Canceled");
+    state = PlayerState::Cover;
+    if (CameraController* camera = CameraController::Instance.Get()) {
+        camera->FollowPlayer = false;
+        if (CameraShake* shake = camera->GetComponent<CameraShake>()) {
+            shake->SetRestPosition(camera->node().localPosition());
+            shake->SetOn(true);
+        }
+    }
+}
+
+bool PlayerController::IsAllEnemiesEliminatedAndLevelFinish() const {
+    const PlayerPositions* position = CurrentPosition();
+    return position && position->EnemyCount == 0 && IsLastPosition();
+}
+
+// --- surrender -------------------------------------------------------------------------------
+
+void PlayerController::Surrender() {
+    state = PlayerState::Surrender;
+    if (PlayerAimTrajectory* path = trajectory.Get()) path->HideTrajectory();
+    OnPlayerSurrenderEvent.Invoke();
+    Zorvik::ExecuteAfterTime(*this, 1.0f, [] {
+        GameManager* manager = GameManager::Instance.Get();
+        if (GameUiController* hud = manager ? manager->gameUiController() : nullptr) hud->PlayerLose();
+    });
+}
+
+// --- the HUD's shot kind -------------------------------------------------------------------
+
+void PlayerController::SetTrajectoryType(TrajectoryType type) {
+    if (PlayerAimTrajectory* path = trajectory.Get()) path->type = type;
+}
+
+TrajectoryType PlayerController::GetTrajectoryType() const {
+    const PlayerAimTrajectory* path = trajectory.Get();
+    return path ? path->type : TrajectoryType::Linear;
+}
+
+void PlayerController::SetTrajectoryCurvedDirection(TrajectoryCurveDirection direction) {
+    if (PlayerAimTrajectory* path = trajectory.Get()) path->curveSettings.direction = direction;
+}
+
+TrajectoryCurveDirection PlayerController::GetTrajectoryCurvedDirection() const {
+    const PlayerAimTrajectory* path = trajectory.Get();
+    return path ? path->curveSettings.direction : TrajectoryCurveDirection::Left;
+}
+
+}  // namespace hm

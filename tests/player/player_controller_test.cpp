@@ -1,0 +1,260 @@
+// The player's state machine on a small level: cover and aiming on the joystick's drags,
+// firing on release, hits counting enemies out, the run to the next position with the camera
+// following, the win at the empty last position and the surrender.
+#include "player/player_controller.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "enemy/enemy_target.hpp"
+#include "hud/game_ui_controller.hpp"
+#include "input/floating_joystick.hpp"
+#include "level/camera_controller.hpp"
+#include "level/game_manager.hpp"
+#include "platform/app/engine.hpp"
+#include "platform/assets/asset_database.hpp"
+#include "platform/assets/scene_loader.hpp"
+#include "platform/assets/scene_manager.hpp"
+#include "platform/assets/type_registry.hpp"
+#include "platform/core/log.hpp"
+#include "platform/render/camera_shake.hpp"
+#include "player/player_movement.hpp"
+#include "player/player_positions.hpp"
+
+namespace hm {
+
+// Stands in for an enemy: records what the player's side asks of it.
+class PlayerTestEnemy : public EnemyTarget {
+    HM_COMPONENT(PlayerTestEnemy)
+public:
+    void TakeDamage(float amount, Vector3 Force, Vector3 Torque) override {
+        damage.push_back(amount);
+        lastForce = Force;
+        lastTorque = Torque;
+    }
+    bool IsDead() const override { return !damage.empty(); }
+    void ToTrackingMode() override { ++alerts; }
+
+    std::vector<float> damage;
+    Vector3 lastForce;
+    Vector3 lastTorque;
+    int alerts = 0;
+};
+HM_REGISTER_COMPONENT(PlayerTestEnemy)
+
+namespace {
+
+constexpr float kFrame = 1.0f / 50;  // one physics step per frame
+
+// Three positions: the first holds `firstCount` enemies, the second one, the last none.
+std::string LevelText(int firstCount, int positionCount) {
+    std::string positions;
+    std::string refs;
+    for (int i = 0; i < positionCount; ++i) {
+        const std::string name = "Position" + std::to_string(i + 1);
+        const int count = i == 0 ? firstCount : (i == positionCount - 1 ? 0 : 1);
+        const std::string z = std::to_string(i * 10);
+        if (i) positions += ",";
+        positions += R"({"name": ")" + name + R"(", "components": [{"component": "PlayerPositions", "EnemyCount": )" +
+                     std::to_string(count) + R"(}], "children": [
+              {"name": "CoverPoint", "position": [0, 0, )" + z + R"(]},
+              {"name": "AimPoint", "position": [1, 0, )" + z + R"(]},
+              {"name": "Waypoints", "position": [0, 0, )" + std::to_string(i * 10 + 5) + R"(], "children": [
+                {"name": "End", "position": [0, 0, 5]}]}]})";
+        if (i) refs += ",";
+        refs += R"("Level/Positions/)" + name + R"(")";
+    }
+    return R"({"nodes": [
+      {"name": "Level", "components": [{"component": "GameManager", "levelSettings": {"RemainingBullets": 5}}],
+       "children": [
+        {"name": "Hud", "components": [{"component": "GameUiController"}]},
+        {"name": "Positions", "components": [{"component": "PositionsManager"}], "children": [)" +
+           positions + R"(]}]},
+      {"name": "Joystick", "components": [{"component": "FloatingJoystick"}]},
+      {"name": "Camera", "position": [0, 5, -5], "components": [
+        {"component": "CameraController", "offset": [0, 5, -5], "smoothnees": 1000},
+        {"component": "CameraShake"}]},
+      {"name": "Rio", "components": [{"component": "PlayerController", "imISelected": true,
+        "movement": "@test/player_controller_movement.json", "positions": [)" + refs + R"(]}]},
+      {"name": "Guard", "components": [{"component": "PlayerTestEnemy"}], "children": [{"name": "Head"}]}]})";
+}
+
+class PlayerControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto movement = std::make_unique<PlayerMovement>();
+        movement->toggleStats = {5, 10};
+        movement->movementStats = {50, 10, 0.5f};
+        AssetDatabase::Add("test/player_controller_movement.json", std::move(movement));
+    }
+    void TearDown() override {
+        SceneManager::Shutdown();
+        AssetDatabase::Clear();
+    }
+
+    PlayerController& Start(int firstCount = 2, int positionCount = 2) {
+        SceneLoadResult r = LoadSceneText(LevelText(firstCount, positionCount), "player.json");
+        EXPECT_TRUE(r.scene) << r.error;
+        scene_ = SceneManager::Activate(std::move(r.scene));
+        engine_.Frame(kFrame);
+        EXPECT_TRUE(PlayerController::Instance);
+        return *PlayerController::Instance;
+    }
+    Joystick& Stick() { return *scene_->FindObjectOfType<FloatingJoystick>(); }
+    GameUiController& Hud() { return *GameManager::Instance->gameUiController(); }
+    PlayerTestEnemy& Guard() { return *scene_->FindObjectOfType<PlayerTestEnemy>(); }
+    Node& GuardHead() { return *scene_->Find("Guard/Head"); }
+    void Seconds(float seconds) { engine_.RunFrames(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
+
+    Engine engine_;
+    Scene* scene_ = nullptr;
+};
+
+// A drag of the given length straight up, or a release.
+struct Step {
+    enum Kind { Drag, Release, ShotEnd } kind;
+    float magnitude = 0;
+};
+
+struct TransitionCase {
+    const char* name;
+    std::vector<Step> steps;
+    PlayerState expected;
+    int shots;
+};
+
+class PlayerTransitionTest : public PlayerControllerTest, public ::testing::WithParamInterface<TransitionCase> {};
+
+TEST_P(PlayerTransitionTest, FollowsTheJoystick) {
+    const TransitionCase& c = GetParam();
+    PlayerController& player = Start();
+    int shotCallbacks = 0;
+    player.onPlayerShootCallback.Add([&] { ++shotCallbacks; });
+    for (const Step& step : c.steps) {
+        if (step.kind == Step::Drag) Stick().ApplyDragInput({0, step.magnitude});
+        else if (step.kind == Step::Release) Stick().ApplyRelease();
+        else player.OnShootEnd();
+    }
+    EXPECT_EQ(player.State(), c.expected);
+    EXPECT_EQ(player.ShotsFired(), c.shots);
+    EXPECT_EQ(shotCallbacks, c.shots);
+}
+
+const TransitionCase kTransitionCases[] = {
+    {"ALongDragStepsOut", {{Step::Drag, 0.6f}}, PlayerState::Pick, 0},
+    {"ADragAtTheThresholdStaysInCover", {{Step::Drag, 0.5f}}, PlayerState::Cover, 0},
+    {"ADragAtTheThresholdKeepsAiming", {{Step::Drag, 0.6f}, {Step::Drag, 0.5f}}, PlayerState::Pick, 0},
+    {"AShortDragGoesBackToCover", {{Step::Drag, 0.6f}, {Step::Drag, 0.4f}}, PlayerState::Cover, 0},
+    {"ALongReleaseFiresAndKeepsAiming", {{Step::Drag, 0.6f}, {Step::Release}}, PlayerState::Pick, 1},
+    {"AReleaseAtTheThresholdDoesNotFire", {{Step::Drag, 0.6f}, {Step::Drag, 0.5f}, {Step::Release}}, PlayerState::Cover, 0},
+    {"AReleaseInCoverDoesNothing", {{Step::Release}}, PlayerState::Cover, 0},
+    {"TheShotEndGoesBackToCover", {{Step::Drag, 0.6f}, {Step::Release}, {Step::ShotEnd}}, PlayerState::Cover, 1},
+    {"APressDuringTheShotGoesBackToCoverHarmlessly",
+     {{Step::Drag, 0.6f}, {Step::Release}, {Step::Drag, 0.0f}, {Step::ShotEnd}}, PlayerState::Cover, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Player, PlayerTransitionTest, ::testing::ValuesIn(kTransitionCases),
+                         [](const ::testing::TestParamInfo<TransitionCase>& testCase) { return testCase.param.name; });
+
+TEST_F(PlayerControllerTest, StepsBetweenCoverAndAimPointsEachPhysicsStepOnlyWhilePlayRuns) {
+    PlayerController& player = Start();
+    Stick().ApplyDragInput({0, 1});
+    GameManager::Instance->gameState = GameState::InMenu;
+    Seconds(0.5f);
+    EXPECT_NEAR(player.Position().x, 0, 1e-4f);
+
+    GameManager::Instance->gameState = GameState::InGame;
+    Seconds(0.5f);
+    EXPECT_NEAR(player.Position().x, 1, 1e-4f);  // reached the aim point at 5 units a second
+    Stick().ApplyDragInput({0, 0});
+    Seconds(0.5f);
+    EXPECT_NEAR(player.Position().x, 0, 1e-4f);
+}
+
+TEST_F(PlayerControllerTest, AHitCountsOneEnemyOutAndPassesTheDamageToTheEnemyAboveTheZone) {
+    PlayerController& player = Start(2);
+    player.HeadHitEnemy(&GuardHead(), 100, {1, 2, 3}, {0, 1, 0});
+    EXPECT_EQ(player.positions[0]->EnemyCount, 1);
+    ASSERT_EQ(Guard().damage, std::vector<float>{100});
+    EXPECT_EQ(Guard().lastForce, (Vector3{1, 2, 3}));
+    EXPECT_EQ(Guard().lastTorque, (Vector3{0, 1, 0}));
+
+    Node* bystander = scene_->CreateNode("Crate");
+    player.BodyHitEnemy(bystander, 5, {}, {});  // no enemy above it: only the count drops
+    EXPECT_EQ(player.positions[0]->EnemyCount, 0);
+    EXPECT_EQ(Guard().damage.size(), 1u);
+}
+
+TEST_F(PlayerControllerTest, ClearingTheLastGuardedPositionSetsOffASecondLaterAndWinsTwoSecondsAfterThat) {
+    PlayerController& player = Start(2);
+    // A super shot takes three enemies out of a position of two: the player sets off once.
+    for (int i = 0; i < 3; ++i) player.HeadHitEnemy(&GuardHead(), 1, {}, {});
+    Seconds(0.9f);
+    EXPECT_EQ(player.State(), PlayerState::Cover);
+    Seconds(0.2f);
+    EXPECT_EQ(player.State(), PlayerState::ChangingPositions);
+    EXPECT_EQ(player.currentPositionIndex, 1);
+    EXPECT_TRUE(player.IsAllEnemiesEliminatedAndLevelFinish());
+    EXPECT_FALSE(CameraController::Instance->FollowPlayer);  // the camera keeps standing at the finish
+
+    Seconds(1.8f);
+    EXPECT_EQ(Hud().outcome(), LevelOutcome::None);
+    Seconds(0.2f);
+    EXPECT_EQ(Hud().outcome(), LevelOutcome::Won);
+    EXPECT_EQ(player.currentPositionIndex, 1);
+}
+
+TEST_F(PlayerControllerTest, TheCameraFollowsTheRunAndRestsWhereTheRunEnds) {
+    PlayerController& player = Start(1, 3);
+    CameraController& camera = *CameraController::Instance;
+    CameraShake& shake = *camera.GetComponent<CameraShake>();
+    player.HeadHitEnemy(&GuardHead(), 1, {}, {});
+    Seconds(1.1f);
+    ASSERT_EQ(player.State(), PlayerState::ChangingPositions);
+    EXPECT_TRUE(camera.FollowPlayer);
+    EXPECT_FALSE(shake.isOn());
+
+    LogCapture log;
+    Seconds(1.0f);  // 10 units at 50 a second
+    EXPECT_EQ(player.State(), PlayerState::Cover);
+    EXPECT_TRUE(log.Contains("Camera Canceled"));
+    EXPECT_FALSE(camera.FollowPlayer);
+    EXPECT_TRUE(shake.isOn());
+    EXPECT_EQ(shake.restPosition, camera.node().localPosition());
+    // It followed to the end of the path (a step behind: it moves before the player does)
+    // and stands there while the player walks into cover.
+    EXPECT_NEAR(camera.Position().z, 10 - 5, 1.1f);
+    EXPECT_NEAR(player.Position().z, 10, 1e-4f);
+    EXPECT_EQ(Hud().outcome(), LevelOutcome::None);
+}
+
+TEST_F(PlayerControllerTest, ASurrenderWithinTheSecondAfterTheLastHitStaysAndLosesOnce) {
+    PlayerController& player = Start(1);
+    int surrenders = 0;
+    player.OnPlayerSurrenderEvent.Add([&] { ++surrenders; });
+    player.HeadHitEnemy(&GuardHead(), 1, {}, {});
+    Seconds(0.5f);
+    player.Surrender();
+    player.Surrender();  // a second enemy spots the player too
+    EXPECT_EQ(surrenders, 2);
+    Seconds(0.6f);  // the move-on step came due and did nothing
+    EXPECT_EQ(player.State(), PlayerState::Surrender);
+    EXPECT_EQ(player.currentPositionIndex, 0);
+    EXPECT_EQ(Hud().outcome(), LevelOutcome::None);
+    Seconds(0.5f);
+    EXPECT_EQ(Hud().outcome(), LevelOutcome::Lost);
+
+    // Surrender is final: the joystick and the shot end are ignored.
+    Stick().ApplyDragInput({0, 1});
+    Stick().ApplyRelease();
+    player.OnShootEnd();
+    EXPECT_EQ(player.State(), PlayerState::Surrender);
+    EXPECT_EQ(player.ShotsFired(), 0);
+    Seconds(3);
+    EXPECT_EQ(Hud().outcome(), LevelOutcome::Lost);
+}
+
+}  // namespace
+}  // namespace hm
