@@ -124,8 +124,10 @@ void Scene::ActivateComponent(Component* c) {
     if (c->enabled_ && !c->enabledCalled_ && !c->destroyed_ && c->node_->activeInHierarchy_) {
         c->enabledCalled_ = true;
         c->OnEnable();
-        if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
-            pendingStart_.push_back(c);
+        // The node's own scene: an earlier Awake on it may have moved it (DontDestroyOnLoad)
+        // while this scene was still waking it.
+        std::vector<Component*>& starts = c->node_->scene_ ? c->node_->scene_->pendingStart_ : pendingStart_;
+        if (!c->started_ && std::find(starts.begin(), starts.end(), c) == starts.end()) starts.push_back(c);
     }
 }
 
