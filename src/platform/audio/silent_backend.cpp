@@ -59,6 +59,11 @@ double SilentBackend::Position(int voice) const {
     return v ? v->position : 0.0;
 }
 
+const AudioClip* SilentBackend::Clip(int voice) const {
+    const Voice* v = At(voice);
+    return v ? v->clip.get() : nullptr;
+}
+
 float SilentBackend::Gain(int voice) const {
     const Voice* v = At(voice);
     return v ? v->gain : 0.0f;

@@ -27,6 +27,8 @@ public:
     double Position(int voice) const override;
     void Advance(double seconds) override;
 
+    // What a voice plays, for tests and dumps: its clip (null when stopped), gain and pitch.
+    const AudioClip* Clip(int voice) const;
     float Gain(int voice) const;
     float Pitch(int voice) const;
 
