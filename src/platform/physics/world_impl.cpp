@@ -113,6 +113,12 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     auto cp = std::make_unique<ColliderProxy>();
     cp->collider = &c;
     cp->order = nextOrder++;
+    // Its first move is swept from where it stood when it was switched on (a bullet fired
+    // during a frame moves in the next step already).
+    const ShapeGeometry start = c.WorldGeometry();
+    cp->hasStepPose = true;
+    cp->stepCenter = start.center;
+    cp->stepRotation = start.rotation;
     c.world_ = &owner;
     c.proxy_ = cp.get();
     colliders.push_back(std::move(cp));

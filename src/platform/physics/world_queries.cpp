@@ -73,6 +73,10 @@ struct Nearest {
     }
 };
 
+// Bullet's bounds may end exactly on a surface, a float's width short of it: the broadphase is
+// asked this much further, and the exact shapes decide.
+constexpr float kBroadphaseSlack = 1e-3f;
+
 // A ray longer than the world is cut to the world's far side, so "no limit" stays precise.
 float ClampToWorld(btDbvtBroadphase& broadphase, Vector3 origin, float maxDistance) {
     btVector3 min, max;
@@ -102,8 +106,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
             limit = nearest.distance;
         }
     };
-    BroadphaseRay<decltype(test)> ray(dir, length, mask, test);
-    m.broadphase->rayTest(ToBt(origin), ToBt(origin + dir * length), ray);
+    const float reach = length + kBroadphaseSlack;
+    BroadphaseRay<decltype(test)> ray(dir, reach, mask, test);
+    m.broadphase->rayTest(ToBt(origin), ToBt(origin + dir * reach), ray);
     if (!nearest.collider) return false;
     hit.collider = nearest.collider->collider;
     hit.distance = nearest.distance;
@@ -134,9 +139,10 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
             limit = nearest.distance;
         }
     };
-    BroadphaseRay<decltype(test)> ray(dir, length, mask, test);
-    const btVector3 reach(radius, radius, radius);
-    m.broadphase->rayTest(ToBt(origin), ToBt(origin + dir * length), ray, -reach, reach);
+    const float far = length + kBroadphaseSlack;
+    BroadphaseRay<decltype(test)> ray(dir, far, mask, test);
+    const btVector3 reach(radius + kBroadphaseSlack, radius + kBroadphaseSlack, radius + kBroadphaseSlack);
+    m.broadphase->rayTest(ToBt(origin), ToBt(origin + dir * far), ray, -reach, reach);
     if (!nearest.collider) return false;
     const Vector3 centre = origin + dir * nearest.distance;
     const ShapeGeometry& g = nearest.collider->geometry;
@@ -165,7 +171,7 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, LayerMask mask, st
         if (d <= radius) found.push_back({d, cp.order, cp.collider});
     };
     BroadphaseBox<decltype(test)> box(mask, test);
-    const btVector3 reach(radius, radius, radius);
+    const btVector3 reach(radius + kBroadphaseSlack, radius + kBroadphaseSlack, radius + kBroadphaseSlack);
     m.broadphase->aabbTest(ToBt(center) - reach, ToBt(center) + reach, box);
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         return a.distance != b.distance ? a.distance < b.distance : a.order < b.order;
@@ -185,7 +191,7 @@ bool PhysicsWorld::CheckSphere(Vector3 center, float radius, LayerMask mask) {
         if (!any && cp.geometry.DistanceTo(center) <= radius) any = true;
     };
     BroadphaseBox<decltype(test)> box(mask, test);
-    const btVector3 reach(radius, radius, radius);
+    const btVector3 reach(radius + kBroadphaseSlack, radius + kBroadphaseSlack, radius + kBroadphaseSlack);
     m.broadphase->aabbTest(ToBt(center) - reach, ToBt(center) + reach, box);
     return any;
 }

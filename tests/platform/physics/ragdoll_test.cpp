@@ -1,0 +1,89 @@
+// Ragdolls: a small skeleton of bone bodies that follows its animated nodes while the animator
+// runs, falls as one jointed body when the animator is switched off, and is thrown by an impulse
+// on one bone.
+#include "physics_fixture.hpp"
+#include "platform/anim/animator.hpp"
+#include "platform/physics/physics.hpp"
+#include "platform/physics/ragdoll.hpp"
+#include "platform/physics/raycast_hit.hpp"
+#include "platform/physics/rigidbody.hpp"
+
+namespace hm::test {
+namespace {
+
+class Ragdolls : public PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        LoadFixture("ragdoll.json");
+    }
+    Animator& animator() { return *Get("Enemy").GetComponent<Animator>(); }
+    Ragdoll& ragdoll() { return *Get("Enemy").GetComponent<Ragdoll>(); }
+    std::vector<Rigidbody*> Bones() { return ragdoll().Bones(); }
+    Node& Hips() { return Get("Enemy/Hips"); }
+    Node& Spine() { return Get("Enemy/Hips/Spine"); }
+    Node& Head() { return Get("Enemy/Hips/Spine/Head"); }
+};
+
+TEST_F(Ragdolls, WhileTheAnimatorRunsTheBonesFollowTheirNodes) {
+    Steps(50);
+    ASSERT_EQ(Bones().size(), 5u);
+    for (Rigidbody* bone : Bones()) EXPECT_TRUE(bone->isKinematic()) << bone->node().name();
+    EXPECT_FALSE(ragdoll().IsRagdollActive());
+    EXPECT_NEAR(Head().position().y, 1.9f, 1e-4f) << "standing, not falling";
+
+    // The character walks and bends: the head zone is found where the animated bones put it.
+    Get("Enemy").SetPosition({3, 0, 0});
+    Spine().SetLocalRotation(Quaternion::Euler(0, 0, -90));
+    Steps(1);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, {3.45f, 5, 0}, Vector3::down(), 10, Layers::Bit(13), hit));
+    EXPECT_EQ(hit.node()->name(), "HeadZone");
+    EXPECT_NEAR(hit.point.y, 1.45f + 0.13f, 1e-3f);
+}
+
+TEST_F(Ragdolls, SwitchingTheAnimatorOffLetsTheCharacterFallInOnePiece) {
+    Steps(5);
+    animator().SetEnabled(false);
+    Steps(150);
+    EXPECT_TRUE(ragdoll().IsRagdollActive());
+    for (Rigidbody* bone : Bones()) EXPECT_FALSE(bone->isKinematic()) << bone->node().name();
+    EXPECT_LT(Head().position().y, 0.8f) << "the head came down";
+    for (Rigidbody* bone : Bones()) EXPECT_GT(bone->node().position().y, 0.0f) << "above the floor";
+    EXPECT_NEAR((Head().position() - Spine().position()).magnitude(), 0.45f, 0.1f) << "the neck holds";
+    EXPECT_NEAR((Spine().position() - Hips().position()).magnitude(), 0.45f, 0.1f) << "the back holds";
+
+    animator().SetEnabled(true);
+    Steps(1);
+    EXPECT_FALSE(ragdoll().IsRagdollActive());
+    for (Rigidbody* bone : Bones()) EXPECT_TRUE(bone->isKinematic()) << bone->node().name();
+    const Vector3 head = Head().position();
+    Steps(20);
+    EXPECT_NEAR(Head().position().y, head.y, 1e-4f) << "following its nodes again";
+}
+
+TEST_F(Ragdolls, AnImpulseOnOneBoneThrowsTheWholeBody) {
+    Steps(5);
+    // The killing shot: the animator stops and the hit bone takes the impulse in the same frame.
+    animator().SetEnabled(false);
+    Hips().GetComponent<Rigidbody>()->AddImpulse({0, 0, 40});
+    Steps(30);
+    EXPECT_GT(Hips().position().z, 1.0f);
+    EXPECT_GT(Head().position().z, 0.6f) << "the joints dragged the head along";
+    EXPECT_NEAR((Head().position() - Spine().position()).magnitude(), 0.45f, 0.1f);
+}
+
+TEST_F(Ragdolls, WithoutAnAnimatorTheRagdollIsSwitchedByHand) {
+    Load(R"({"nodes": [
+      {"name": "Dummy", "components": [{"component": "Ragdoll"}], "children": [
+        {"name": "Body", "position": [0, 2, 0], "components": [
+          {"component": "BoxCollider"}, {"component": "Rigidbody"}]}]}]})");
+    Steps(20);
+    EXPECT_NEAR(Get("Dummy/Body").position().y, 2, 1e-4f);
+    Get("Dummy").GetComponent<Ragdoll>()->SetRagdollActive(true);
+    Steps(20);
+    EXPECT_LT(Get("Dummy/Body").position().y, 1.9f);
+}
+
+}  // namespace
+}  // namespace hm::test
