@@ -96,6 +96,7 @@ std::vector<Node*> Scene::FindWithTag(std::string_view tag) const {
 void Scene::RegisterComponent(Component* c) {
     c->listed_ = true;
     components_.push_back(c);
+    ++componentsVersion_;
     for (int h = 0; h < Component::kHookCount; ++h)
         if (c->wantsHook_[h]) hookLists_[h].push_back(c);
 }
@@ -103,11 +104,13 @@ void Scene::RegisterComponent(Component* c) {
 void Scene::UnregisterNodeComponents(Node& node) {
     for (auto& c : node.components_) c->listed_ = false;
     listsDirty_ = true;
+    ++componentsVersion_;
 }
 
 void Scene::CompactLists() {
     if (!listsDirty_) return;
     listsDirty_ = false;
+    ++componentsVersion_;
     auto gone = [](Component* c) { return !c->listed_; };
     std::erase_if(components_, gone);
     std::erase_if(pendingStart_, gone);

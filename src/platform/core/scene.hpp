@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.hpp"
@@ -43,17 +45,33 @@ public:
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c->listed_ && !c->IsDestroyed() && (includeInactive || c->node().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        for (T* t : ComponentsOfType<T>())
+            if (!t->IsDestroyed() && (includeInactive || t->node().activeInHierarchy())) out.push_back(t);
         return out;
     }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c->listed_ && !c->IsDestroyed() && (includeInactive || c->node().activeInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        for (T* t : ComponentsOfType<T>())
+            if (!t->IsDestroyed() && (includeInactive || t->node().activeInHierarchy())) return t;
         return nullptr;
+    }
+    // Every component of the type in the scene, active or not, in creation order; it may hold
+    // components destroyed this frame (check IsDestroyed). The list is kept per type until a
+    // component is added or removed, so systems may ask for it every frame for nothing; it
+    // changes when components are added or removed, so copy it before doing either in a loop.
+    template <class T>
+    const std::vector<T*>& ComponentsOfType() const {
+        auto& slot = typeCaches_[std::type_index(typeid(T))];
+        if (!slot) slot = std::make_unique<TypeCache<T>>();
+        auto& cache = static_cast<TypeCache<T>&>(*slot);
+        if (cache.version != componentsVersion_) {
+            cache.version = componentsVersion_;
+            cache.items.clear();
+            for (Component* c : components_)
+                if (c->listed_)
+                    if (auto* t = dynamic_cast<T*>(c)) cache.items.push_back(t);
+        }
+        return cache.items;
     }
 
     // --- destruction ----------------------------------------------------------------
@@ -123,6 +141,18 @@ private:
     bool flushing_ = false;
     std::vector<std::unique_ptr<Asset>> ownedAssets_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
+
+    // Per-type lists of components, rebuilt when componentsVersion_ has moved on.
+    struct TypeCacheBase {
+        virtual ~TypeCacheBase() = default;
+        std::uint64_t version = ~std::uint64_t{0};
+    };
+    template <class T>
+    struct TypeCache : TypeCacheBase {
+        std::vector<T*> items;
+    };
+    std::uint64_t componentsVersion_ = 0;  // moves on whenever a component joins or leaves
+    mutable std::unordered_map<std::type_index, std::unique_ptr<TypeCacheBase>> typeCaches_;
 };
 
 }  // namespace hm
