@@ -23,7 +23,7 @@ const char* kManagerNode = R"(
     {"name": "Audio", "components": [{"component": "AudioManager", "commonAudio": {
         "UiClicked": "@audio/click.json", "CharacterBuyed": "@audio/coin.json",
         "UiBackClicked": "@audio/back.json", "UiPop": "@audio/pop.json",
-        "StarAudio": "@audio/star.json", "RatingAudio": "@audio/win.json"}}]})";
+        "StarAudio": "@audio/star.json", "RatingAudio": "@audio/rating.json"}}]})";
 
 class AudioManagerTest : public testing::AudioServicesTest {
 protected:
@@ -57,7 +57,7 @@ TEST_F(AudioManagerTest, EachInterfaceSoundPlaysItsClipAtItsPitchAndTheSoundsVol
         {"PlayCharacterBuyed", [&] { audio.PlayCharacterBuyed(); }, "coin", 0.35f, 1},
         {"PlayStarSound", [&] { audio.PlayStarSound(); }, "star", 0.5f, 1},
         {"PlayUiPop", [&] { audio.PlayUiPop(); }, "pop", 0.5f, 1},
-        {"PlayRatingAudio", [&] { audio.PlayRatingAudio(); }, "win", 0.5f, 1},
+        {"PlayRatingAudio", [&] { audio.PlayRatingAudio(); }, "rating", 0.5f, 1},
     };
     for (const Case& c : cases) {
         audio.Silence();

@@ -136,6 +136,17 @@ ClipHandle Star() {
     return l.Finish("star", 0.6f);
 }
 
+// A rating shown at the level's end: a quick upward sparkle of three short bell notes.
+ClipHandle Rating() {
+    Layers l(0.6);
+    const Timbre sparkle{.partials = kBell.partials, .attack = 0.001, .decay = 0.09, .release = 0.08};
+    Samples notes = l.Blank();
+    const int run[] = {88, 92, 95};  // E6 G#6 B6
+    for (int i = 0; i < 3; ++i) synth::AddTone(notes, i * 0.055, 0.2, synth::MidiToHz(run[i]), 1.0f - 0.15f * i, sparkle);
+    l.Add(std::move(notes), 1.0f);
+    return l.Finish("rating", 0.55f);
+}
+
 // Gold: the familiar two-step chirp of a square-ish tone.
 ClipHandle Coin() {
     Layers l(0.5);
@@ -190,6 +201,7 @@ const Recipe kRecipes[] = {
     {"back", [] { return Blip("back", 950); }},
     {"pop", Pop},
     {"star", Star},
+    {"rating", Rating},
     {"coin", Coin},
     {"win", Win},
     {"lose", Lose},

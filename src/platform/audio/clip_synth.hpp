@@ -16,7 +16,7 @@ constexpr int kSynthRate = 22050;
 // The built-in clip of this name, made now; null when no recipe has that name.
 ClipHandle SynthesizeClip(std::string_view name);
 // Names of every recipe: "shot", "shot_silenced", "step_out", "wall_hit", "ricochet",
-// "click", "back", "pop", "star", "coin", "win", "lose", "music".
+// "click", "back", "pop", "star", "rating", "coin", "win", "lose", "music".
 const std::vector<std::string_view>& SynthesizedClipNames();
 
 }  // namespace hm

@@ -121,7 +121,7 @@ void OpenAlBackend::Stop(int voice) {
 void OpenAlBackend::SetPaused(int voice, bool paused) {
     const Voice* v = At(voice);
     if (!v) return;
-    const VoiceState state = State(voice);
+    const VoiceState state = State(voice);  // makes this backend's context current
     if (paused && state == VoiceState::Playing) alSourcePause(v->source);
     if (!paused && state == VoiceState::Paused) alSourcePlay(v->source);  // resumes where it paused
 }

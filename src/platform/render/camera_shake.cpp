@@ -84,6 +84,9 @@ void CameraShake::ShakeOnce(float magnitude, float roughness, float fadeInTime, 
 }
 
 void CameraShake::LateUpdate() {
+    // Idle, it leaves the node where it is: a camera placed by the level after waking is
+    // not pulled back until a shake runs.
+    if (shakes_.empty() && !displaced_) return;
     const float dt = Time::deltaTime();
     Vector3 move, turn;
     for (Shake& s : shakes_) {
@@ -104,13 +107,14 @@ void CameraShake::PlaceNode(Vector3 positionOffset, Vector3 rotationDegrees) {
     // At rest the pose is set exactly, not as rest plus a zero that rounding could spoil.
     const Vector3 position = resting ? restPosition : restPosition + positionOffset;
     const Quaternion rotation = resting ? restRotation : restRotation * Quaternion::Euler(rotationDegrees);
+    displaced_ = !resting;
     if (node().localPosition() != position) node().SetLocalPosition(position);
     if (node().localRotation() != rotation) node().SetLocalRotation(rotation);
 }
 
 void CameraShake::OnDisable() {
     shakes_.clear();
-    PlaceNode({}, {});
+    if (displaced_) PlaceNode({}, {});
 }
 
 }  // namespace hm

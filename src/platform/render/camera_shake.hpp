@@ -1,6 +1,8 @@
 // CameraShake: shakes its node about a rest pose. Each ShakeOnce adds one shake that fades
 // in, then out, moving the node with smooth noise; shakes running together add up. The
 // fades and the noise run in scaled time, so slow motion slows the shake with the game.
+// When the last shake ends the node is back exactly at rest; with no shake running the
+// node is left alone.
 // Switch it on and off with SetOn (its enabled flag): switching off ends every shake and
 // puts the node back at rest, and while off it leaves the node alone, so another component
 // (the camera follower) may move it. The level's shake is reached through Instance.
@@ -59,6 +61,7 @@ private:
     void PlaceNode(Vector3 positionOffset, Vector3 rotationDegrees);
 
     std::vector<Shake> shakes_;
+    bool displaced_ = false;  // the node stands off its rest pose
 };
 
 }  // namespace hm

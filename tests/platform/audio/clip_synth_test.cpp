@@ -23,7 +23,7 @@ float Peak(const AudioClip& clip) {
 
 TEST(ClipSynth, EveryRecipeMakesAnAudibleClipBelowFullScaleTheSameEachTime) {
     for (std::string_view name : {"shot", "shot_silenced", "step_out", "wall_hit", "ricochet", "click", "back", "pop",
-                                  "star", "coin", "win", "lose", "music"}) {
+                                  "star", "rating", "coin", "win", "lose", "music"}) {
         ClipHandle clip = SynthesizeClip(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_EQ(clip->name(), name);
@@ -59,7 +59,7 @@ TEST(ClipSynth, TheShotIsLouderThanTheSilencedShot) {
 TEST(AudioClipAsset, EveryClipFileOfTheGameNamesAKnownClipAndAnUnknownNameIsRefused) {
     for (const char* file : {"audio/shot.json", "audio/shot_silenced.json", "audio/step_out.json",
                              "audio/wall_hit.json", "audio/ricochet.json", "audio/click.json", "audio/back.json",
-                             "audio/pop.json", "audio/star.json", "audio/coin.json", "audio/win.json",
+                             "audio/pop.json", "audio/star.json", "audio/rating.json", "audio/coin.json", "audio/win.json",
                              "audio/lose.json", "audio/music.json"}) {
         auto* asset = AssetDatabase::Load<AudioClipAsset>(file);
         ASSERT_TRUE(asset) << file;

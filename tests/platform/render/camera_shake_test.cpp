@@ -76,6 +76,12 @@ TEST_F(CameraShakeTest, TheRestPoseIsWhereTheCameraStoodWhenItWoke) {
     EXPECT_NEAR(forward.y, -std::sin(20 * M_PI / 180), 1e-5) << "pitched down 20 degrees";
     Run(30);
     EXPECT_EQ(camera_->localPosition(), kStart) << "no shake, no movement";
+    // Placed by the level after waking: an idle shake does not pull it back, nor does
+    // switching it off.
+    camera_->SetLocalPosition({1, 2, 3});
+    Run(5);
+    shake_->SetOn(false);
+    EXPECT_EQ(camera_->localPosition(), Vector3(1, 2, 3));
 }
 
 TEST_F(CameraShakeTest, AShotsShakeGrowsOverTheFadeInDiesOverTheFadeOutAndEndsAtRest) {
