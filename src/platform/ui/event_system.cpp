@@ -1,0 +1,172 @@
+#include "platform/ui/event_system.hpp"
+
+#include <algorithm>
+
+#include "platform/core/input.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/graphic.hpp"
+#include "platform/ui/rect_transform.hpp"
+
+namespace hm::ui {
+
+namespace {
+
+[[maybe_unused]] const int kSlot =
+    RegisterSceneSystem([](Scene& scene) { return std::make_unique<EventSystem>(scene); });
+
+void CollectDrawn(const Node& node, std::vector<Graphic*>& out) {
+    if (!node.activeInHierarchy()) return;
+    for (Graphic* g : node.GetComponents<Graphic>())
+        if (g->IsDrawn()) out.push_back(g);
+    for (const Node* child : node.children()) CollectDrawn(*child, out);
+}
+
+// The first node at or above `from` with a live handler of this kind.
+template <class Handler>
+Node* HandlerNode(Node* from) {
+    for (Node* n = from; n; n = n->parent())
+        for (auto& c : n->components())
+            if (!c->IsDestroyed() && c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return n;
+    return nullptr;
+}
+
+// Calls every live handler of this kind on the node. The list is taken first: a handler may
+// add components or destroy things while it runs.
+template <class Handler, class Call>
+void Send(Node* node, Call call) {
+    if (!node) return;
+    std::vector<Ref<Component>> targets;
+    for (auto& c : node->components())
+        if (dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get());
+    for (Ref<Component>& target : targets) {
+        Component* c = target.Get();
+        if (c && !c->IsDestroyed() && c->isActiveAndEnabled()) call(*dynamic_cast<Handler*>(c));
+    }
+}
+
+}  // namespace
+
+std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
+    std::vector<Graphic*> graphics;
+    for (const Node* root : scene.roots()) CollectDrawn(*root, graphics);
+    std::stable_sort(graphics.begin(), graphics.end(), [](const Graphic* a, const Graphic* b) {
+        return a->canvas()->sortingCanvas().sortingOrder < b->canvas()->sortingCanvas().sortingOrder;
+    });
+    return graphics;
+}
+
+EventSystem* EventSystem::Of(const Scene& scene) { return scene.GetSystem<EventSystem>(); }
+
+void EventSystem::RefreshLayout() {
+    const bool resized = Screen::width() != laidOutWidth_ || Screen::height() != laidOutHeight_;
+    laidOutWidth_ = Screen::width();
+    laidOutHeight_ = Screen::height();
+    for (Canvas* canvas : scene_.FindObjectsOfType<Canvas>()) {
+        if (!canvas->enabled() || !canvas->isRootCanvas()) continue;
+        canvas->UpdatePose();
+        if (!resized) continue;
+        if (auto* rt = canvas->GetComponent<RectTransform>()) rt->SyncChildren();
+        else
+            for (Node* child : canvas->node().children())
+                if (auto* childRect = child->GetComponent<RectTransform>()) {
+                    childRect->Sync();
+                    childRect->SyncChildren();
+                }
+    }
+}
+
+void EventSystem::OnInput(const std::vector<InputEvent>& events) {
+    RefreshLayout();
+    for (const InputEvent& e : events) HandleEvent(e);
+}
+
+void EventSystem::HandleEvent(const InputEvent& event) {
+    switch (event.type) {
+        case InputEventType::PointerDown: PointerDown(event); break;
+        case InputEventType::PointerMove: PointerMove(event); break;
+        case InputEventType::PointerUp: PointerUp(event, true); break;
+        case InputEventType::KeyDown: break;
+    }
+}
+
+std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
+    std::vector<Graphic*> hits;
+    std::vector<Graphic*> drawn = GraphicsInDrawOrder(scene_);
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if ((*it)->Raycast(screenPoint)) hits.push_back(*it);
+    return hits;
+}
+
+Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) const {
+    std::vector<Graphic*> drawn = GraphicsInDrawOrder(scene_);
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
+        if ((*it)->Raycast(screenPoint)) return *it;
+    return nullptr;
+}
+
+bool EventSystem::IsPointerPressingUi(int pointerId) const {
+    auto it = presses_.find(pointerId);
+    return it != presses_.end() && (it->second.pressNode || it->second.dragNode);
+}
+
+PointerEventData EventSystem::MakeEvent(const Press& press, Vector2 position) const {
+    PointerEventData e;
+    e.position = position;
+    e.pressPosition = press.pressPosition;
+    e.delta = position - press.lastPosition;
+    e.pressEventCamera = press.camera.Get();
+    e.pointerPress = press.pressNode.Get();
+    return e;
+}
+
+void EventSystem::PointerDown(const InputEvent& event) {
+    // A press on a pointer still held (its release was lost) ends the old press first.
+    if (presses_.count(event.pointerId)) PointerUp(event, false);
+    Graphic* hit = RaycastTopmost(event.position);
+    if (!hit) return;
+    Node* hitNode = &hit->node();
+    Press press;
+    Node* pressNode = HandlerNode<IPointerDownHandler>(hitNode);
+    if (!pressNode) pressNode = HandlerNode<IPointerClickHandler>(hitNode);
+    press.pressNode = pressNode;
+    press.dragNode = HandlerNode<IDragHandler>(hitNode);
+    press.pressPosition = press.lastPosition = event.position;
+    press.camera = hit->canvas()->eventCamera();
+    Press& stored = presses_[event.pointerId] = press;
+
+    PointerEventData e = MakeEvent(stored, event.position);
+    e.pointerId = event.pointerId;
+    e.pointerCurrentRaycast = hitNode;
+    Send<IPointerDownHandler>(pressNode, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+}
+
+void EventSystem::PointerMove(const InputEvent& event) {
+    auto it = presses_.find(event.pointerId);
+    if (it == presses_.end()) return;
+    Press& press = it->second;
+    if (event.position == press.lastPosition) return;
+    PointerEventData e = MakeEvent(press, event.position);
+    e.pointerId = event.pointerId;
+    press.lastPosition = event.position;
+    Send<IDragHandler>(press.dragNode.Get(), [&](IDragHandler& h) { h.OnDrag(e); });
+}
+
+void EventSystem::PointerUp(const InputEvent& event, bool click) {
+    auto it = presses_.find(event.pointerId);
+    if (it == presses_.end()) return;
+    Press press = it->second;
+    presses_.erase(it);
+    PointerEventData e = MakeEvent(press, event.position);
+    e.pointerId = event.pointerId;
+    Graphic* hit = click ? RaycastTopmost(event.position) : nullptr;
+    e.pointerCurrentRaycast = hit ? &hit->node() : nullptr;
+    Node* pressNode = press.pressNode.Get();
+    Send<IPointerUpHandler>(pressNode, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+    if (click && hit && pressNode && HandlerNode<IPointerClickHandler>(&hit->node()) == pressNode)
+        Send<IPointerClickHandler>(pressNode, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+}
+
+}  // namespace hm::ui

@@ -1,0 +1,31 @@
+// Graphic: what every drawn UI element shares — a colour, and whether it takes the pointer.
+// A graphic is drawn and hit only while enabled, its node active, under an enabled canvas.
+// The widgets live in hm::ui (hm::Image is the pixel image of the renderer).
+#pragma once
+
+#include "platform/core/component.hpp"
+#include "platform/core/math.hpp"
+
+namespace hm {
+class Canvas;
+class RectTransform;
+}  // namespace hm
+
+namespace hm::ui {
+
+class Graphic : public Component {
+public:
+    Color color = Color::white();
+    // False lets presses pass through to what lies below.
+    bool raycastTarget = true;
+
+    RectTransform* rectTransform() const;
+    // The nearest canvas at or above the node, or null (then it is neither drawn nor hit).
+    Canvas* canvas() const;
+    // Enabled, active, under an enabled canvas.
+    bool IsDrawn() const;
+    // Drawn, a raycast target, and the screen point lies inside its rectangle.
+    bool Raycast(Vector2 screenPoint) const;
+};
+
+}  // namespace hm::ui
