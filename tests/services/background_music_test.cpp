@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/time.hpp"
+#include "profile/player_prefs_contoller.hpp"
 #include "services/audio_manager.hpp"
 #include "services/audio_test_scene.hpp"
 
@@ -65,6 +66,24 @@ TEST_F(BackgroundMusicTest, TheMusicStartsEvenWhenItsFirstSceneIsReplacedBeforeA
     Load(R"({"name": "Ground"})", "training.json");
     ASSERT_NE(BackgroundMusic::Instance(), nullptr);
     EXPECT_TRUE(BackgroundMusic::Instance()->audioSource()->isPlaying());
+}
+
+// The game's two audio prefabs, as a menu or level places them.
+TEST_F(BackgroundMusicTest, TheAudioPrefabsGiveEveryScenePlayingEffectsAndOneMusicPlayer) {
+    PlayerPrefsContoller::SetSoundsVolume(0.5f);
+    const std::string scene = R"({"prefab": "audio/music_player.json"}, {"prefab": "audio/audio_manager.json"})";
+    for (const char* name : {"menu.json", "level.json"}) {
+        Load(scene, name);
+        ASSERT_TRUE(AudioManager::Instance) << name;
+        AudioManager& audio = *AudioManager::Instance;
+        ASSERT_NE(audio.GlobalAudioSource(), nullptr) << name;
+        audio.PlayRatingAudio();
+        EXPECT_GE(VoiceOf("rating"), 0) << name;
+        EXPECT_GE(VoiceOf("music"), 0) << name;
+        EXPECT_FLOAT_EQ(backend_->Gain(VoiceOf("rating")), 0.5f) << name;
+        audio.Silence();
+    }
+    EXPECT_EQ(AudioOutput::BusyVoices(), 1) << "one music player, still playing";
 }
 
 }  // namespace
