@@ -1,0 +1,195 @@
+// The aim preview's cost. The goal: one frame of the sandbox while the player aims a
+// reflective shot whose chain makes every bounce it may (two facing mirrors hit square-on)
+// costs under 0.2 ms of simulation on one core.
+//
+// The frame is the engine's whole headless frame of the sandbox level (physics step, every
+// component, animation, the preview rebuilt after the animation pass). Two mirror walls are
+// added facing each other across the player's shoot point, so the chain runs to the cap; the
+// benchmark refuses to report when the chain is not capped. The shapes alone are measured too.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/app/engine.hpp"
+#include "platform/assets/scene_loader.hpp"
+#include "platform/assets/scene_manager.hpp"
+#include "platform/assets/type_registry.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/core/log.hpp"
+#include "platform/physics/box_collider.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "player/player_controller.hpp"
+#include "projectile/player_aim_trajectory.hpp"
+
+namespace hm {
+
+// Holds the aim as a finger on the joystick would: the preview is drawn after every
+// animation pass, as the player does while aiming.
+class HeldAim : public Component {
+    HM_COMPONENT(HeldAim)
+public:
+    Ref<PlayerAimTrajectory> trajectory;
+    float horizontal = 1;
+    float vertical = 0;
+    void LateUpdate() override {
+        if (PlayerAimTrajectory* aim = trajectory.Get()) aim->DrawTrajectory(horizontal, vertical);
+    }
+};
+HM_REGISTER_COMPONENT(HeldAim)
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// A stand-in for the sandbox when its file is missing: a player's shoot point and line, walls
+// and mirrors, targets with head and body zones.
+constexpr const char* kStandIn = R"({"name": "StandIn", "nodes": [
+  {"name": "Player", "children": [
+    {"name": "ShootPoint", "position": [0, 1.5, 0.5], "components": [{"component": "LineRenderer"}]}]},
+  {"name": "WallNorth", "layer": "Obstacle", "position": [0, 1, 25], "components": [{"component": "BoxCollider", "size": [30, 3, 1]}]},
+  {"name": "WallEast", "layer": "Obstacle", "position": [15, 1, 10], "components": [{"component": "BoxCollider", "size": [1, 3, 30]}]},
+  {"name": "MirrorWest", "layer": "Reflective", "position": [-15, 1, 10], "components": [{"component": "BoxCollider", "size": [1, 3, 30]}]},
+  {"name": "Dummy1", "position": [2, 0, 12], "children": [
+    {"name": "Head", "tag": "enemy_head", "layer": "EnemyHead", "position": [0, 1.7, 0], "components": [{"component": "BoxCollider", "isTrigger": true, "size": [0.4, 0.4, 0.4]}]},
+    {"name": "Body", "tag": "enemy_body", "layer": "EnemyBody", "position": [0, 1.1, 0], "components": [{"component": "BoxCollider", "isTrigger": true, "size": [0.6, 0.8, 0.4]}]}]},
+  {"name": "Dummy2", "position": [-4, 0, 14], "children": [
+    {"name": "Head", "tag": "enemy_head", "layer": "EnemyHead", "position": [0, 1.7, 0], "components": [{"component": "BoxCollider", "isTrigger": true, "size": [0.4, 0.4, 0.4]}]},
+    {"name": "Body", "tag": "enemy_body", "layer": "EnemyBody", "position": [0, 1.1, 0], "components": [{"component": "BoxCollider", "isTrigger": true, "size": [0.6, 0.8, 0.4]}]}]}
+]})";
+
+// The level to measure: the sandbox, or the stand-in. Names which one in `label`.
+Scene* LoadLevel(std::string& label) {
+    Log::SetConsoleLevel(LogLevel::Error);
+    const bool haveSandbox = std::filesystem::exists(std::string(HARROWMARK_ASSET_DIR) + "/scenes/sandbox.json");
+    if (haveSandbox && SceneManager::LoadFileNow("scenes/sandbox.json").empty()) {
+        label = "sandbox";
+        return SceneManager::GetActiveScene();
+    }
+    SceneLoadResult r = LoadSceneText(kStandIn, "bench/stand_in.json");
+    if (!r.scene) return nullptr;
+    label = "stand-in";
+    return SceneManager::Activate(std::move(r.scene));
+}
+
+// The preview the level's player uses, or one made for the stand-in.
+PlayerAimTrajectory* Preview(Scene& scene, std::unique_ptr<PlayerAimTrajectory>& own) {
+    if (PlayerController* player = PlayerController::Instance.Get())
+        if (PlayerAimTrajectory* aim = player->trajectory.Get()) {
+            if (!aim->shootPoint) aim->Init(player->shootPoint.Get(), player->lineRenderer.Get());
+            return aim;
+        }
+    own = std::make_unique<PlayerAimTrajectory>();
+    own->TrajectoryLength = 20;
+    own->overlapCheckSize = 0.1f;
+    own->reflective = Layers::Mask({"Reflective"});
+    own->obstacle = Layers::Mask({"Obstacle"});
+    own->hittable = Layers::Mask({"Obstacle", "EnemyHead", "EnemyBody"});
+    own->curveSettings = {TrajectoryCurveDirection::Right, 2, 20, 12, 4};
+    Node* muzzle = scene.FindByName("ShootPoint");
+    own->Init(muzzle, muzzle ? muzzle->GetComponent<LineRenderer>() : nullptr);
+    return own.get();
+}
+
+// Two mirrors facing each other across the shoot point, square to the aim `axis` (x or z).
+void AddFacingMirrors(Scene& scene, Vector3 muzzle, bool alongX) {
+    for (float side : {-1.5f, 1.5f}) {
+        Node* mirror = scene.CreateNode("BenchMirror");
+        mirror->SetLayer(Layers::NameToLayer("Reflective"));
+        mirror->SetPosition(muzzle + (alongX ? Vector3{side, 0, 0} : Vector3{0, 0, side}));
+        auto* box = mirror->AddComponent<BoxCollider>();
+        box->SetSize(alongX ? Vector3{0.2f, 3, 3} : Vector3{3, 3, 0.2f});
+    }
+}
+
+struct AimedLevel {
+    Engine engine;
+    Scene* scene = nullptr;
+    PlayerAimTrajectory* aim = nullptr;
+    std::unique_ptr<PlayerAimTrajectory> ownAim;
+    std::string label;
+    std::string error;
+};
+
+// Loads the level, shuts the player's aim between two mirrors and holds a reflective aim at
+// one of them; `error` says why when the chain cannot be made to reach the cap.
+void PrepareCappedAim(AimedLevel& level) {
+    level.scene = LoadLevel(level.label);
+    if (!level.scene) {
+        level.error = "no level to load";
+        return;
+    }
+    level.aim = Preview(*level.scene, level.ownAim);
+    if (!level.aim || !level.aim->shootPoint || !level.aim->lineRenderer) {
+        level.error = "no shoot point or line renderer";
+        return;
+    }
+    level.aim->type = TrajectoryType::Reflective;
+    const Vector3 muzzle = level.aim->shootPoint->position();
+    const int capped = PlayerAimTrajectory::kMaxReflectiveBounces + 2;
+    // Aim across X first, then across Z, whichever no wall of the level cuts short.
+    for (bool alongX : {true, false}) {
+        AddFacingMirrors(*level.scene, muzzle, alongX);
+        auto* hold = level.scene->CreateNode("BenchAim")->AddComponent<HeldAim>();
+        hold->trajectory = level.aim;
+        hold->horizontal = alongX ? 1.0f : 0.0f;
+        hold->vertical = alongX ? 0.0f : 1.0f;
+        level.engine.RunFrames(2, kFrame);
+        if (level.aim->lineRenderer->positionCount() == capped) return;
+        for (Node* n : std::vector<Node*>(level.scene->roots()))
+            if (n->name() == "BenchMirror" || n->name() == "BenchAim") level.scene->Destroy(n);
+        level.scene->FlushDestroyed();
+    }
+    level.error = "the reflective chain does not reach the bounce cap";
+}
+
+void BM_SandboxFrameAimingReflectiveAtTheBounceCap(benchmark::State& state) {
+    AimedLevel level;
+    PrepareCappedAim(level);
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    for (auto _ : state) level.engine.Frame(kFrame);
+    state.SetLabel(level.label);
+    state.counters["points"] = level.aim->lineRenderer->positionCount();
+}
+BENCHMARK(BM_SandboxFrameAimingReflectiveAtTheBounceCap)->Unit(benchmark::kMicrosecond);
+
+// The shapes alone, against the same level.
+void BM_PreviewShape(benchmark::State& state) {
+    AimedLevel level;
+    PrepareCappedAim(level);
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    const auto type = static_cast<TrajectoryType>(state.range(0));
+    level.aim->type = type;
+    for (auto _ : state) level.aim->DrawTrajectory(0.3f, 1);
+    level.aim->DrawTrajectory(0.3f, 1);
+    state.counters["points"] = level.aim->lineRenderer->positionCount();
+    level.aim->type = TrajectoryType::Reflective;
+    state.SetLabel(type == TrajectoryType::Linear ? "linear" : type == TrajectoryType::Curved ? "curved" : "reflective");
+}
+BENCHMARK(BM_PreviewShape)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_CappedReflectiveChain(benchmark::State& state) {
+    AimedLevel level;
+    PrepareCappedAim(level);
+    if (!level.error.empty()) {
+        state.SkipWithError(level.error.c_str());
+        return;
+    }
+    const Node* hold = level.scene->FindByName("BenchAim");
+    const HeldAim* aim = hold ? hold->GetComponent<HeldAim>() : nullptr;
+    for (auto _ : state) level.aim->DrawTrajectory(aim ? aim->horizontal : 1, aim ? aim->vertical : 0);
+    state.counters["points"] = level.aim->lineRenderer->positionCount();
+}
+BENCHMARK(BM_CappedReflectiveChain)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace hm
+
+BENCHMARK_MAIN();
