@@ -1,6 +1,7 @@
 #include "services/audio_manager.hpp"
 
 #include "platform/app/application.hpp"
+#include "platform/assets/method_registry.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/node.hpp"
@@ -11,6 +12,16 @@
 namespace hm {
 
 HM_REGISTER_COMPONENT(AudioManager)
+// Buttons, sliders and animation events of a scene may call these directly.
+HM_REGISTER_METHOD(AudioManager, PlayMenuClicked)
+HM_REGISTER_METHOD(AudioManager, PlayBackClicked)
+HM_REGISTER_METHOD(AudioManager, PlayCharacterBuyed)
+HM_REGISTER_METHOD(AudioManager, PlayStarSound)
+HM_REGISTER_METHOD(AudioManager, PlayUiPop)
+HM_REGISTER_METHOD(AudioManager, PlayRatingAudio)
+HM_REGISTER_METHOD(AudioManager, Silence)
+HM_REGISTER_METHOD(AudioManager, SetMusicVolume)
+HM_REGISTER_METHOD(AudioManager, SetSoundsVolume)
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/app/application.hpp"
+#include "platform/assets/method_registry.hpp"
 #include "platform/core/log.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "services/audio_test_scene.hpp"
@@ -154,6 +155,17 @@ TEST_F(AudioManagerTest, CreationSetsTheFramePacingAndTheFirstLiveManagerHoldsTh
     Scene* next = Load(std::string(kSourceNodes) + "," + kManagerNode, "next.json");
     ASSERT_TRUE(AudioManager::Instance);
     EXPECT_EQ(&AudioManager::Instance->node(), next->Find("Audio"));
+}
+
+TEST_F(AudioManagerTest, ScenesCanWireControlsToTheManagersOperationsByName) {
+    AudioManager& audio = StartManager(1);
+    const MethodRegistry::Invoker* setSounds = MethodRegistry::Find("AudioManager", "SetSoundsVolume");
+    const MethodRegistry::Invoker* click = MethodRegistry::Find("AudioManager", "PlayMenuClicked");
+    ASSERT_TRUE(setSounds && click);
+    (*setSounds)(audio, MethodArgument{0.25f});
+    EXPECT_FLOAT_EQ(audio.soundsVolume, 0.25f);
+    (*click)(audio, {});
+    ExpectPlaying("click", 0.25f, 1.7f, "a wired click");
 }
 
 }  // namespace
