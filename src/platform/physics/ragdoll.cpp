@@ -9,7 +9,16 @@ namespace hm {
 
 HM_REGISTER_COMPONENT(Ragdoll)
 
-void Ragdoll::Awake() { active_ = ragdollActive; }
+void Ragdoll::Awake() {
+    active_ = ragdollActive;
+    // Most characters carry their animator beside the ragdoll: follow it unless told otherwise.
+    if (!animator.Get())
+        for (const auto& c : node().components())
+            if (c.get() != this && !c->IsDestroyed() && animatorType == c->TypeName()) {
+                animator = c.get();
+                break;
+            }
+}
 
 void Ragdoll::OnEnable() {
     if (Scene* s = node().scene())

@@ -4,7 +4,8 @@
 // on, they become dynamic and drive the bones, so the character falls, and an impulse on one
 // bone throws the whole body. The bones of one ragdoll never collide with each other.
 //
-// With `animator` set, the ragdoll follows that component's enabled flag: disabling the
+// With `animator` set (or, when it is not, with a component of type `animatorType` on the
+// ragdoll's own node), the ragdoll follows that component's enabled flag: disabling the
 // animator switches the ragdoll on, enabling it switches it off. SetRagdollActive works too;
 // the animator's flag is only taken again when it changes.
 #pragma once

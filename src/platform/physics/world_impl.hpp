@@ -227,7 +227,7 @@ struct PhysicsWorld::Impl {
     void Sync(bool atStep);
     void HandOverStrays();
     void SyncAttachment(detail::ColliderProxy& cp);
-    void SyncCollider(detail::ColliderProxy& cp, bool atStep);
+    void SyncCollider(detail::ColliderProxy& cp);
     void BuildCollider(detail::ColliderProxy& cp);
     // Takes the collider out of Bullet; returns its body when it was one of that body's
     // compound children (the body must then be rebuilt before the shape may go).

@@ -92,7 +92,7 @@ void PhysicsWorld::Impl::Sync(bool atStep) {
     HandOverStrays();
     if (atStep) SyncRagdolls();
     for (auto& cp : colliders) SyncAttachment(*cp);
-    for (auto& cp : colliders) SyncCollider(*cp, atStep);
+    for (auto& cp : colliders) SyncCollider(*cp);
     for (auto& bp : bodies) SyncBody(*bp, atStep);
     retiredShapes.clear();
     if (atStep) BuildJoints();
@@ -143,10 +143,11 @@ void PhysicsWorld::Impl::SyncAttachment(ColliderProxy& cp) {
     cp.needsBuild = true;
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderProxy& cp, bool atStep) {
+void PhysicsWorld::Impl::SyncCollider(ColliderProxy& cp) {
     Node& node = cp.collider->node();
     const bool moved = !cp.synced || node.transformVersion() != cp.nodeVersion;
-    if (!atStep && !moved && !cp.changed && !cp.needsBuild && cp.layer == node.layer()) return;
+    // Most colliders of a level stand still: nothing to read at a step either.
+    if (!moved && !cp.changed && !cp.needsBuild && cp.layer == node.layer()) return;
 
     const ShapeGeometry g = cp.collider->WorldGeometry();
     const bool trigger = cp.collider->isTrigger();

@@ -73,6 +73,19 @@ TEST_F(Ragdolls, AnImpulseOnOneBoneThrowsTheWholeBody) {
     EXPECT_NEAR((Head().position() - Spine().position()).magnitude(), 0.45f, 0.1f);
 }
 
+TEST_F(Ragdolls, UnnamedItFollowsTheAnimatorBesideIt) {
+    Load(R"({"nodes": [
+      {"name": "Dummy", "components": [{"component": "Animator"}, {"component": "Ragdoll"}], "children": [
+        {"name": "Body", "position": [0, 2, 0], "components": [
+          {"component": "BoxCollider"}, {"component": "Rigidbody"}]}]}]})");
+    Steps(20);
+    EXPECT_NEAR(Get("Dummy/Body").position().y, 2, 1e-4f);
+    Get("Dummy").GetComponent<Animator>()->SetEnabled(false);
+    Steps(20);
+    EXPECT_TRUE(Get("Dummy").GetComponent<Ragdoll>()->IsRagdollActive());
+    EXPECT_LT(Get("Dummy/Body").position().y, 1.9f);
+}
+
 TEST_F(Ragdolls, WithoutAnAnimatorTheRagdollIsSwitchedByHand) {
     Load(R"({"nodes": [
       {"name": "Dummy", "components": [{"component": "Ragdoll"}], "children": [
