@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "platform/physics/collider.hpp"
 #include "platform/physics/raycast_hit.hpp"
@@ -16,34 +18,109 @@ namespace {
 
 bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-bool Eligible(const ColliderProxy& cp, LayerMask mask) {
-    return (Layers::Bit(cp.layer) & mask) != 0 && !cp.collider->IsDestroyed();
-}
+// A destroyed collider stays in the world until the end of the frame phase, unseen. Rays ask
+// this only of what they hit, so the walk does not touch every component it passes.
+bool Eligible(const ColliderProxy& cp, LayerMask mask) { return (Layers::Bit(cp.layer) & mask) != 0; }
+bool Gone(const ColliderProxy& cp) { return cp.collider->IsDestroyed(); }
+
+// Bullet's bounds may end exactly on a surface, a float's width short of it: the broadphase is
+// asked this much further, and the exact shapes decide.
+constexpr float kBroadphaseSlack = 1e-3f;
 
 bool GroupMayMatch(const btBroadphaseProxy* proxy, LayerMask mask) {
     return (static_cast<LayerMask>(proxy->m_collisionFilterGroup) & mask) != 0;
 }
 
-// A ray through the broadphase; `test` is asked about every collider whose bounds it crosses.
-template <class Test>
-struct BroadphaseRay : btBroadphaseRayCallback {
-    BroadphaseRay(Vector3 direction, float length, LayerMask mask_, Test& test_) : mask(mask_), test(test_) {
+// Walks the broadphase's two trees along a ray, nearer boxes first, and offers `test` every
+// collider whose box (grown by `grow`) the ray enters before `limit`. `test` shortens `limit`
+// as it finds hits, so the boxes beyond the nearest hit are never opened: in a crowded level a
+// sight ray stops at the first wall instead of visiting all the crates behind it.
+class RayWalk {
+public:
+    RayWalk(Vector3 origin, Vector3 direction, float grow) : origin_(ToBt(origin)), grow_(grow, grow, grow) {
+        for (int i = 0; i < 3; ++i) inverse_[i] = direction[i] == 0.0f ? kHuge : 1.0f / direction[i];
+    }
+
+    template <class Test>
+    void Walk(const btDbvtBroadphase& broadphase, LayerMask mask, const float& limit, Test& test) {
+        // The fixed set (standing colliders) first: its walls usually end the ray early.
+        Walk(broadphase.m_sets[1], mask, limit, test);
+        Walk(broadphase.m_sets[0], mask, limit, test);
+    }
+
+private:
+    static constexpr float kHuge = 1e30f;
+
+    // Where the ray enters the box, or a value beyond `limit` when it misses it.
+    float Enter(const btDbvtVolume& volume, float limit) const {
+        const btVector3 lo = volume.Mins() - grow_;
+        const btVector3 hi = volume.Maxs() + grow_;
+        float near = 0.0f;
+        float far = limit + kBroadphaseSlack;
         for (int i = 0; i < 3; ++i) {
-            float d = direction[i];
-            m_rayDirectionInverse[i] = d == 0.0f ? BT_LARGE_FLOAT : 1.0f / d;
-            m_signs[i] = m_rayDirectionInverse[i] < 0.0f;
+            float t1 = (lo[i] - origin_[i]) * inverse_[i];
+            float t2 = (hi[i] - origin_[i]) * inverse_[i];
+            if (t1 > t2) std::swap(t1, t2);
+            near = std::max(near, t1);
+            far = std::min(far, t2);
+            if (near > far) return kHuge;
         }
-        m_lambda_max = length;
+        return near;
     }
-    bool process(const btBroadphaseProxy* proxy) override {
-        if (!GroupMayMatch(proxy, mask)) return true;
-        if (const ObjectRecord* record = detail::RecordOf(proxy))
-            for (ColliderProxy* cp : record->colliders)
-                if (Eligible(*cp, mask)) test(*cp);
-        return true;
+
+    template <class Test>
+    void Walk(const btDbvt& tree, LayerMask mask, const float& limit, Test& test) {
+        if (tree.m_root) Walk(tree.m_root, mask, limit, test);
     }
-    LayerMask mask;
-    Test& test;
+
+    template <class Test>
+    void Walk(const btDbvtNode* root, LayerMask mask, const float& limit, Test& test) {
+        const float rootEnter = Enter(root->volume, limit);
+        if (rootEnter == kHuge) return;
+        struct Entry {
+            const btDbvtNode* node;
+            float enter;
+        };
+        // Bullet keeps its trees balanced, far shallower than this; a deeper branch is walked
+        // by a nested call rather than dropped.
+        constexpr int kCapacity = 96;
+        Entry stack[kCapacity];
+        int count = 0;
+        stack[count++] = {root, rootEnter};
+        while (count > 0) {
+            const Entry top = stack[--count];
+            if (top.enter > limit + kBroadphaseSlack) continue;  // a nearer hit was found meanwhile
+            const btDbvtNode* node = top.node;
+            if (node->isleaf()) {
+                const auto* proxy = static_cast<const btBroadphaseProxy*>(node->data);
+                if (!GroupMayMatch(proxy, mask)) continue;
+                if (const ObjectRecord* record = detail::RecordOf(proxy))
+                    for (ColliderProxy* cp : record->colliders)
+                        if (Eligible(*cp, mask)) test(*cp);
+                continue;
+            }
+            const btDbvtNode* a = node->childs[0];
+            const btDbvtNode* b = node->childs[1];
+            float ea = Enter(a->volume, limit);
+            float eb = Enter(b->volume, limit);
+            if (ea > eb) {
+                std::swap(a, b);
+                std::swap(ea, eb);
+            }
+            if (count + 2 > kCapacity) {
+                if (ea != kHuge) Walk(a, mask, limit, test);
+                if (eb != kHuge) Walk(b, mask, limit, test);
+                continue;
+            }
+            // The nearer child goes on top, to be opened first.
+            if (eb != kHuge) stack[count++] = {b, eb};
+            if (ea != kHuge) stack[count++] = {a, ea};
+        }
+    }
+
+    btVector3 origin_;
+    btVector3 grow_;
+    btVector3 inverse_;
 };
 
 template <class Test>
@@ -53,7 +130,7 @@ struct BroadphaseBox : btBroadphaseAabbCallback {
         if (!GroupMayMatch(proxy, mask)) return true;
         if (const ObjectRecord* record = detail::RecordOf(proxy))
             for (ColliderProxy* cp : record->colliders)
-                if (Eligible(*cp, mask)) test(*cp);
+                if (Eligible(*cp, mask) && !Gone(*cp)) test(*cp);
         return true;
     }
     LayerMask mask;
@@ -65,27 +142,16 @@ struct Nearest {
     ColliderProxy* collider = nullptr;
     float distance = 0;
     Vector3 normal;
-    void Offer(ColliderProxy& cp, float d, Vector3 n) {
-        if (collider && (d > distance || (d == distance && cp.order > collider->order))) return;
+    // Whether the hit became the nearest.
+    bool Offer(ColliderProxy& cp, float d, Vector3 n) {
+        if (collider && (d > distance || (d == distance && cp.order > collider->order))) return false;
+        if (Gone(cp)) return false;
         collider = &cp;
         distance = d;
         normal = n;
+        return true;
     }
 };
-
-// Bullet's bounds may end exactly on a surface, a float's width short of it: the broadphase is
-// asked this much further, and the exact shapes decide.
-constexpr float kBroadphaseSlack = 1e-3f;
-
-// A ray longer than the world is cut to the world's far side, so "no limit" stays precise.
-float ClampToWorld(btDbvtBroadphase& broadphase, Vector3 origin, float maxDistance) {
-    btVector3 min, max;
-    broadphase.getBroadphaseAabb(min, max);
-    Vector3 far{std::max(std::fabs(origin.x - min.x()), std::fabs(origin.x - max.x())),
-                std::max(std::fabs(origin.y - min.y()), std::fabs(origin.y - max.y())),
-                std::max(std::fabs(origin.z - min.z()), std::fabs(origin.z - max.z()))};
-    return std::min(maxDistance, far.magnitude() + 1.0f);
-}
 
 }  // namespace
 
@@ -95,20 +161,16 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
     Impl& m = *impl_;
     m.Sync(false);
     if (!m.world) return false;
-    const float length = ClampToWorld(*m.broadphase, origin, maxDistance);
     Nearest nearest;
-    float limit = length;
+    float limit = maxDistance;
     auto test = [&](ColliderProxy& cp) {
         float d = 0;
         Vector3 n;
         if (cp.geometry.Raycast(origin, dir, limit, d, n)) {
-            nearest.Offer(cp, d, n);
-            limit = nearest.distance;
+            if (nearest.Offer(cp, d, n)) limit = d;
         }
     };
-    const float reach = length + kBroadphaseSlack;
-    BroadphaseRay<decltype(test)> ray(dir, reach, mask, test);
-    m.broadphase->rayTest(ToBt(origin), ToBt(origin + dir * reach), ray);
+    RayWalk(origin, dir, 0.0f).Walk(*m.broadphase, mask, limit, test);
     if (!nearest.collider) return false;
     hit.collider = nearest.collider->collider;
     hit.distance = nearest.distance;
@@ -126,23 +188,17 @@ bool PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, f
     Impl& m = *impl_;
     m.Sync(false);
     if (!m.world) return false;
-    const float length =
-        std::min(maxDistance, ClampToWorld(*m.broadphase, origin, std::numeric_limits<float>::infinity()) + radius);
     Nearest nearest;
-    float limit = length;
+    float limit = maxDistance;
     auto test = [&](ColliderProxy& cp) {
         // What the sphere already overlaps where it starts is not reported.
         if (cp.geometry.DistanceTo(origin) < radius) return;
         float d = 0;
         if (cp.geometry.SphereCast(origin, radius, dir, limit, d)) {
-            nearest.Offer(cp, d, Vector3::zero());
-            limit = nearest.distance;
+            if (nearest.Offer(cp, d, Vector3::zero())) limit = d;
         }
     };
-    const float far = length + kBroadphaseSlack;
-    BroadphaseRay<decltype(test)> ray(dir, far, mask, test);
-    const btVector3 reach(radius + kBroadphaseSlack, radius + kBroadphaseSlack, radius + kBroadphaseSlack);
-    m.broadphase->rayTest(ToBt(origin), ToBt(origin + dir * far), ray, -reach, reach);
+    RayWalk(origin, dir, radius).Walk(*m.broadphase, mask, limit, test);
     if (!nearest.collider) return false;
     const Vector3 centre = origin + dir * nearest.distance;
     const ShapeGeometry& g = nearest.collider->geometry;

@@ -181,6 +181,7 @@ TEST_F(Queries, CollidersFollowTheirNodesAtOnce) {
         {"NodeDeactivated", [](Scene& s) { s.Find("Wall")->SetActive(false); }, kAll, "HeadZone", 19},
         {"ColliderDisabled", [](Scene& s) { s.Find("Wall")->GetComponent<BoxCollider>()->SetEnabled(false); }, kAll,
          "HeadZone", 19},
+        {"DestroyedThisFrame", [](Scene& s) { s.Destroy(s.Find("Wall")); }, kAll, "HeadZone", 19},
         {"HiddenActivated", [](Scene& s) { s.Find("Hidden")->SetActive(true); }, kAll, "Hidden", 4.5f},
         {"SwitchedEnabled", [](Scene& s) { s.Find("Switched")->GetComponent<BoxCollider>()->SetEnabled(true); },
          kAll, "Switched", 5.5f},
