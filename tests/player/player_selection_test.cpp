@@ -1,0 +1,71 @@
+// Each level holds one player node per character: the one the profile selected stays and
+// becomes the level's player, the others leave the scene.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/app/engine.hpp"
+#include "platform/assets/scene_loader.hpp"
+#include "platform/assets/scene_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/store/store_test_support.hpp"
+#include "player/player_controller.hpp"
+#include "profile/player_prefs_contoller.hpp"
+#include "profile/profile_keys.hpp"
+#include "profile/zorvik_player_prefs.hpp"
+
+namespace hm {
+namespace {
+
+class PlayerSelectionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
+        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
+        ZorvikPlayerPrefs::SetStore(store_.get());
+    }
+    void TearDown() override {
+        SceneManager::Shutdown();
+        ZorvikPlayerPrefs::SetStore(nullptr);
+    }
+
+    Scene* Load(const char* text) {
+        SceneLoadResult r = LoadSceneText(text, "selection.json");
+        EXPECT_TRUE(r.scene) << r.error;
+        Scene* scene = SceneManager::Activate(std::move(r.scene));
+        engine_.Frame(1.0f / 60);
+        return scene;
+    }
+
+    testing::TemporaryDirectory directory_;
+    std::unique_ptr<PreferenceStore> store_;
+    Engine engine_;
+};
+
+TEST_F(PlayerSelectionTest, OnlyTheSelectedCharacterStaysAndBecomesThePlayer) {
+    PlayerPrefsContoller::SetSelectCharacter("Eva", 1);
+    LogCapture log;
+    Scene* scene = Load(R"({"nodes": [
+      {"name": "Rio", "components": [{"component": "PlayerController"}]},
+      {"name": "Eva", "components": [{"component": "PlayerController"}]},
+      {"name": "eva", "components": [{"component": "PlayerController"}]}]})");
+    EXPECT_EQ(scene->Find("Rio"), nullptr);
+    EXPECT_EQ(scene->Find("eva"), nullptr);  // the names compare case by case
+    ASSERT_TRUE(PlayerController::Instance);
+    EXPECT_EQ(&PlayerController::Instance->node(), scene->Find("Eva"));
+    int mentions = 0;
+    for (const std::string& line : log.Lines()) mentions += line.find("Eva") != std::string::npos;
+    EXPECT_GE(mentions, 6);  // the selected name is logged twice by each of the three
+}
+
+TEST_F(PlayerSelectionTest, TheDesignersFlagSkipsTheProfile) {
+    PlayerPrefsContoller::SetSelectCharacter("Eva", 1);
+    Scene* scene = Load(R"({"nodes": [
+      {"name": "Dummy", "components": [{"component": "PlayerController", "imISelected": true}]}]})");
+    ASSERT_TRUE(PlayerController::Instance);
+    EXPECT_EQ(&PlayerController::Instance->node(), scene->Find("Dummy"));
+}
+
+}  // namespace
+}  // namespace hm
