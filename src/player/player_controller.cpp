@@ -1,5 +1,6 @@
 #include "player/player_controller.hpp"
 
+#include <memory>
 #include <string>
 
 #include "enemy/enemy_target.hpp"
@@ -15,8 +16,11 @@
 #include "platform/core/time.hpp"
 #include "platform/render/camera_shake.hpp"
 #include "platform/render/line_renderer.hpp"
+#include "player/player_aiming.hpp"
+#include "player/player_animation.hpp"
 #include "player/player_movement.hpp"
 #include "player/player_positions.hpp"
+#include "player/player_weapon.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "projectile/player_aim_trajectory.hpp"
 #include "services/zorvik.hpp"
@@ -34,12 +38,15 @@ void PlayerController::Fields(FieldVisitor& f) {
     f("positions", positions);
     f("currentPositionIndex", currentPositionIndex);
     f("minInputMagnitude", minInputMagnitude);
+    f("aiming", aiming);
     f("bones", bones);
     f("lastAimDirection", lastAimDirection);
+    f("animation", animation);
     f("trajectory", trajectory);
     f("shootPoint", shootPoint);
     f("lineRenderer", lineRenderer);
     f("SoundZone", SoundZone);
+    f("weapon", weapon);
     f("deltaTime", deltaTime);
     f("unscaledDeltaTime", unscaledDeltaTime);
     f("joystick", joystick);
@@ -77,8 +84,15 @@ void PlayerController::Start() {
     for (const Ref<PlayerPositions>& position : positions)
         if (position) position->onPlayerCanPassPositions.Add(this, [this] { OnPlayerCanPassPositions(); });
 
+    // The animation settings hold this player's animator: each player gets its own copy.
+    if (const PlayerAnimation* shared = animation.Get()) {
+        std::unique_ptr<PlayerAnimation> copy = CloneAs(*shared);
+        animation = copy ? static_cast<PlayerAnimation*>(scene().AdoptAsset(std::move(copy))) : nullptr;
+    }
     if (PlayerMovement* mover = movement.Get()) mover->Init(&node());
+    if (PlayerAnimation* animator = animation.Get()) animator->Init(&node());
     if (PlayerAimTrajectory* path = trajectory.Get()) path->Init(shootPoint.Get(), lineRenderer.Get());
+    if (PlayerWeapon* weapons = weapon.Get()) weapons->Init(&node());
 }
 
 // --- every physics step and frame --------------------------------------------------------
@@ -120,11 +134,16 @@ void PlayerController::LateUpdate() {
     PlayerAimTrajectory* path = trajectory.Get();
 
     if (state == PlayerState::Cover) {
+        // The bones ease back towards straight ahead, unless left to the animation.
+        if (const PlayerAiming* aim = aiming.Get())
+            lastAimDirection = aim->AimAtDirection(bones, lastAimDirection, node().forward(), deltaTime);
         if (path) path->HideTrajectory();
     } else if (state == PlayerState::Pick) {
         const Joystick* stick = joystick.Get();
         if (!stick) return;
+        // Joystick x is world X and joystick y world Z, not normalised.
         lastAimDirection = Vector3{stick->LastDragHorizontal, 0, stick->LastDragVertical};
+        if (const PlayerAiming* aim = aiming.Get()) aim->AimAtDirection(bones, lastAimDirection);
         if (!path) return;
         if (stick->Magnitude() > minInputMagnitude) path->DrawTrajectory(stick->Horizontal(), stick->Vertical());
         else path->HideTrajectory();
@@ -138,12 +157,15 @@ float PlayerController::JoystickMagnitude() const {
     return stick ? stick->Magnitude() : 0.0f;
 }
 
-void PlayerController::OnJoystickDown() {}
+void PlayerController::OnJoystickDown() {
+    if (PlayerAiming* aim = aiming.Get()) aim->EnableSmoothResetBones = true;
+}
 
 void PlayerController::OnJoystickDragging() {
     const float magnitude = JoystickMagnitude();
     if (state == PlayerState::Cover && magnitude > minInputMagnitude) {
         state = PlayerState::Pick;
+        if (PlayerAnimation* animator = animation.Get()) animator->CoverToPick();
     } else if (state == PlayerState::Pick && magnitude < minInputMagnitude) {
         BackToCover();
     }
@@ -155,7 +177,10 @@ void PlayerController::OnJoystickUp() {
     else BackToCover();
 }
 
-void PlayerController::BackToCover() { state = PlayerState::Cover; }
+void PlayerController::BackToCover() {
+    state = PlayerState::Cover;
+    if (PlayerAnimation* animator = animation.Get()) animator->PickToCover();
+}
 
 void PlayerController::FireShot() {
     // The preview as last drawn is the bullet's path.
@@ -163,11 +188,14 @@ void PlayerController::FireShot() {
     if (const LineRenderer* line = lineRenderer.Get()) line->GetPositions(path);
     ++shotsFired_;
     onPlayerShootCallback.Invoke();
+    if (PlayerAnimation* animator = animation.Get()) animator->ShootOnce();
     SetShotLayerWeight(1);
 }
 
 void PlayerController::SetShotLayerWeight(float weight) {
-    if (Animator* animator = node().GetComponent<Animator>()) animator->SetLayerWeight(1, weight);
+    // Layer 1 of the player's animator carries the shooting pose.
+    if (PlayerAnimation* animator = animation.Get()) animator->SetLayerWeight(1, weight);
+    else if (Animator* own = node().GetComponent<Animator>()) own->SetLayerWeight(1, weight);
 }
 
 void PlayerController::OnShootEnd() {
@@ -175,6 +203,7 @@ void PlayerController::OnShootEnd() {
     SetShotLayerWeight(0);
     if (state == PlayerState::ChangingPositions) return;
     state = PlayerState::Cover;
+    if (PlayerAnimation* animator = animation.Get()) animator->PickToCover();
     SetShotLayerWeight(0);
 }
 
@@ -214,6 +243,7 @@ void PlayerController::MoveOnToNextPosition() {
     if (PlayerMovement* mover = movement.Get()) mover->PreparePassThroughWaypoint(leaving->Waypoints);
     state = PlayerState::ChangingPositions;
     ++currentPositionIndex;
+    if (PlayerAnimation* animator = animation.Get()) animator->PickOrCoverToRun();
     if (PlayerAimTrajectory* path = trajectory.Get()) path->HideTrajectory();
 
     if (IsAllEnemiesEliminatedAndLevelFinish()) {
@@ -232,6 +262,8 @@ void PlayerController::MoveOnToNextPosition() {
 void PlayerController::ArriveAtPosition() {
     Log::Info("Camera Canceled");
     state = PlayerState::Cover;
+    if (PlayerAiming* aim = aiming.Get()) aim->EnableSmoothResetBones = false;
+    if (PlayerAnimation* animator = animation.Get()) animator->RunToCover();
     if (CameraController* camera = CameraController::Instance.Get()) {
         camera->FollowPlayer = false;
         if (CameraShake* shake = camera->GetComponent<CameraShake>()) {
@@ -250,7 +282,13 @@ bool PlayerController::IsAllEnemiesEliminatedAndLevelFinish() const {
 
 void PlayerController::Surrender() {
     state = PlayerState::Surrender;
+    if (PlayerAnimation* animator = animation.Get()) animator->ToSurrender();
     if (PlayerAimTrajectory* path = trajectory.Get()) path->HideTrajectory();
+    if (PlayerWeapon* weapons = weapon.Get()) {
+        Zorvik::ExecuteAfterTime(*this, weapons->DelayToDropWeapon(), [this] {
+            if (PlayerWeapon* dropping = weapon.Get()) dropping->DropWeapons();
+        });
+    }
     OnPlayerSurrenderEvent.Invoke();
     Zorvik::ExecuteAfterTime(*this, 1.0f, [] {
         GameManager* manager = GameManager::Instance.Get();

@@ -21,8 +21,11 @@
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/camera_shake.hpp"
+#include "player/player_aiming.hpp"
+#include "player/player_animation.hpp"
 #include "player/player_movement.hpp"
 #include "player/player_positions.hpp"
+#include "player/player_weapon.hpp"
 
 namespace hm {
 
@@ -78,7 +81,9 @@ std::string LevelText(int firstCount, int positionCount) {
         {"component": "CameraController", "offset": [0, 5, -5], "smoothnees": 1000},
         {"component": "CameraShake"}]},
       {"name": "Rio", "components": [{"component": "PlayerController", "imISelected": true,
-        "movement": "@test/player_controller_movement.json", "positions": [)" + refs + R"(]}]},
+        "movement": "@test/player_controller_movement.json", "aiming": "@test/player_controller_aiming.json",
+        "animation": "@test/player_controller_animation.json", "weapon": "@test/player_controller_weapon.json",
+        "positions": [)" + refs + R"(]}], "children": [{"name": "Hand", "children": [{"name": "Gun"}]}]},
       {"name": "Guard", "components": [{"component": "PlayerTestEnemy"}], "children": [{"name": "Head"}]}]})";
 }
 
@@ -89,6 +94,12 @@ protected:
         movement->toggleStats = {5, 10};
         movement->movementStats = {50, 10, 0.5f};
         AssetDatabase::Add("test/player_controller_movement.json", std::move(movement));
+        AssetDatabase::Add("test/player_controller_aiming.json", std::make_unique<PlayerAiming>());
+        AssetDatabase::Add("test/player_controller_animation.json", std::make_unique<PlayerAnimation>());
+        auto weapon = std::make_unique<PlayerWeapon>();
+        weapon->WeaponsName = {"Gun"};
+        weapon->deltayToDropWeapon = 0.5f;
+        AssetDatabase::Add("test/player_controller_weapon.json", std::move(weapon));
     }
     void TearDown() override {
         SceneManager::Shutdown();
@@ -157,6 +168,29 @@ const TransitionCase kTransitionCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Player, PlayerTransitionTest, ::testing::ValuesIn(kTransitionCases),
                          [](const ::testing::TestParamInfo<TransitionCase>& testCase) { return testCase.param.name; });
+
+TEST_F(PlayerControllerTest, StartWiresTheSettingsAndGivesThePlayerItsOwnAnimationSettings) {
+    PlayerController& player = Start();
+    ASSERT_TRUE(player.animation);
+    EXPECT_NE(player.animation.Get(), AssetDatabase::Load<PlayerAnimation>("test/player_controller_animation.json"));
+    EXPECT_EQ(player.animation->transform.Get(), &player.node());
+    EXPECT_EQ(player.movement->transform.Get(), &player.node());
+    ASSERT_EQ(player.weapon->weapons.size(), 1u);
+    EXPECT_EQ(player.weapon->weapons[0].Get(), scene_->Find("Rio/Hand/Gun"));
+}
+
+TEST_F(PlayerControllerTest, APressLetsTheBonesEaseBackAndAnArrivalLeavesThemToTheAnimation) {
+    PlayerController& player = Start(1, 3);
+    player.aiming->EnableSmoothResetBones = false;
+    player.OnJoystickDown();
+    EXPECT_TRUE(player.aiming->EnableSmoothResetBones);
+    player.HeadHitEnemy(&GuardHead(), 1, {}, {});
+    Seconds(2.5f);
+    ASSERT_EQ(player.currentPositionIndex, 1);
+    ASSERT_EQ(player.State(), PlayerState::Cover);
+    EXPECT_FALSE(player.aiming->EnableSmoothResetBones);
+    EXPECT_EQ(player.lastAimDirection, Vector3::zero());  // bones left to the animation in cover
+}
 
 TEST_F(PlayerControllerTest, StepsBetweenCoverAndAimPointsEachPhysicsStepOnlyWhilePlayRuns) {
     PlayerController& player = Start();
@@ -239,12 +273,14 @@ TEST_F(PlayerControllerTest, ASurrenderWithinTheSecondAfterTheLastHitStaysAndLos
     player.Surrender();
     player.Surrender();  // a second enemy spots the player too
     EXPECT_EQ(surrenders, 2);
+    EXPECT_TRUE(player.animation->AnimatorParametresNames.isSurendered.value);
     Seconds(0.6f);  // the move-on step came due and did nothing
     EXPECT_EQ(player.State(), PlayerState::Surrender);
     EXPECT_EQ(player.currentPositionIndex, 0);
     EXPECT_EQ(Hud().outcome(), LevelOutcome::None);
     Seconds(0.5f);
     EXPECT_EQ(Hud().outcome(), LevelOutcome::Lost);
+    EXPECT_EQ(scene_->Find("Rio/Hand/Gun"), nullptr);  // dropped loose half a second after the surrender
 
     // Surrender is final: the joystick and the shot end are ignored.
     Stick().ApplyDragInput({0, 1});
