@@ -15,17 +15,22 @@
 #include "platform/core/component.hpp"
 #include "platform/core/delegate.hpp"
 #include "platform/core/math.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/pointer_events.hpp"
+#include "platform/ui/rect_transform.hpp"
 
 namespace hm {
-
-class Camera;
 
 // Which axes the input keeps.
 enum class AxisOptions : std::int32_t { Both = 0, Horizontal = 1, Vertical = 2 };
 // The behaviour a variable joystick switches between.
 enum class JoystickType : std::int32_t { Fixed = 0, Floating = 1, Dynamic = 2 };
 
-class Joystick : public Component {
+class Joystick : public Component,
+                 public ui::IPointerDownHandler,
+                 public ui::IDragHandler,
+                 public ui::IPointerUpHandler {
     HM_COMPONENT(Joystick)
 public:
     using OnPointureDownDelegate = Delegate<>;
@@ -37,7 +42,12 @@ public:
     AxisOptions axisOptions = AxisOptions::Both;
     bool snapX = false;  // Horizontal snaps to -1, 0 or 1
     bool snapY = false;  // Vertical snaps to -1, 0 or 1
-    Vector2 input;       // the current input in base radii; (0, 0) while idle
+    Ref<RectTransform> background;  // the base, a child of the touch area
+    Ref<RectTransform> handle;      // the knob, a child of the base
+    Ref<RectTransform> baseRect;    // the touch area: this node's rectangle, found at start
+    Ref<Canvas> canvas;             // the nearest enclosing canvas, found at start
+    Ref<Camera> cam;                // the canvas's camera for screen conversions, worked out on every drag
+    Vector2 input;                  // the current input in base radii; (0, 0) while idle
     OnPointureDownDelegate onPointureDownDelegate;
     OnPointureDownDelegate onPointureDraggingDelegate;
     OnPointureDownDelegate onPointureUpDelegate;
@@ -56,15 +66,27 @@ public:
     float DeadZone() const { return deadZone; }
     void SetDeadZone(float value);
 
+    // --- the pointer, from the UI's event routing ------------------------------------------
+    // Press: the press callbacks, then a drag at the same place.
+    void OnPointerDown(const ui::PointerEventData& eventData) override;
+    void OnDrag(const ui::PointerEventData& eventData) override;
+    void OnPointerUp(const ui::PointerEventData& eventData) override;
+
+    // The anchored position that puts the base's centre under the screen point; (0, 0) when
+    // the point cannot be converted.
+    Vector2 ScreenPointToAnchoredPosition(Vector2 screenPosition) const;
+
     // --- the drag steps after the finger's offset is known --------------------------------
     // Takes the finger's offset from the base centre in base radii through the axis option,
     // HandleInput and the level's clamp, records it as the last drag and raises the drag
     // callbacks.
     void ApplyDragInput(Vector2 rawInput, Vector2 radius = {1, 1}, const Camera* cam = nullptr);
-    // The release: callbacks first, then the input goes back to (0, 0).
+    // The release: callbacks first, then the input and the handle go back to (0, 0).
     void ApplyRelease();
 
 protected:
+    // Shows or hides the base (the variants that float it).
+    void SetBackgroundVisible(bool visible);
     // The base version keeps the input inside the unit circle and zeroes it inside the dead
     // zone. `radius` is half the base's size in canvas units, `cam` the canvas's camera.
     virtual void HandleInput(float magnitude, Vector2 normalised, Vector2 radius, const Camera* cam);
