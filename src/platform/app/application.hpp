@@ -1,5 +1,7 @@
-// Application-wide frame pacing: the target frame rate and the vertical-sync count that a
-// level or menu asks for. The window shell reads them; a headless run keeps its fixed step.
+// Application-wide frame pacing and the request to quit: the target frame rate and the
+// vertical-sync count that a level or menu asks for, and Quit (the back key on the main
+// screen). The window shell reads them; a headless run keeps its fixed step and ends after
+// the frame in which Quit was asked for.
 #pragma once
 
 namespace hm {
@@ -13,9 +15,20 @@ public:
     static int vSyncCount() { return vSyncCount_; }
     static void SetVSyncCount(int count) { vSyncCount_ = count < 0 ? 0 : count; }
 
+    // Ends the run after the current frame.
+    static void Quit() { quitRequested_ = true; }
+    static bool quitRequested() { return quitRequested_; }
+    // The start of a run: no quit pending, the platform's pacing.
+    static void Reset() {
+        quitRequested_ = false;
+        targetFrameRate_ = -1;
+        vSyncCount_ = 1;
+    }
+
 private:
     static inline int targetFrameRate_ = -1;
     static inline int vSyncCount_ = 1;
+    static inline bool quitRequested_ = false;
 };
 
 }  // namespace hm

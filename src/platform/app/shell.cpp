@@ -1,9 +1,11 @@
 #include "platform/app/shell.hpp"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 
+#include "platform/app/application.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/app/input_script.hpp"
@@ -16,6 +18,7 @@
 #include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
+#include "platform/render/frame_stats.hpp"
 
 namespace hm {
 namespace {
@@ -32,12 +35,24 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
-std::string StartScene(const CommandLine& o) {
+}  // namespace
+
+std::string LoadStartScene(const CommandLine& o) {
     if (!o.sceneFile.empty()) return SceneManager::LoadFileNow(o.sceneFile);
     return SceneManager::LoadNow(o.sceneIndex.value_or(0));
 }
 
-}  // namespace
+void FinishRun(const CommandLine& o, long frames, double seconds) {
+    Scene* scene = SceneManager::GetActiveScene();
+    std::string sceneName = scene ? scene->name() : "";
+    if (!o.dumpPath.empty()) {
+        Json dump = scene ? DumpScene(*scene) : Json::object();
+        dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
+        if (!WriteFile(o.dumpPath, dump.dump(1) + "\n")) Log::Error(o.dumpPath + ": cannot write the dump");
+    }
+    Json summary = RunSummary::Build(sceneName, frames, seconds);
+    std::cout << summary.dump() << std::endl;
+}
 
 bool SetWindowRunner(WindowRunner runner, bool (*available)()) {
     gWindowRunner = runner;
@@ -59,7 +74,7 @@ int RunHeadless(const CommandLine& o) {
             return 1;
         }
     }
-    if (std::string error = StartScene(o); !error.empty()) {
+    if (std::string error = LoadStartScene(o); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
@@ -68,20 +83,17 @@ int RunHeadless(const CommandLine& o) {
     if (o.frames) frames = *o.frames;
     else if (o.seconds) frames = static_cast<long>(*o.seconds / o.dt + 0.5);
 
-    for (long frame = 1; frame <= frames; ++frame) {
+    FrameStats stats;
+    long frame = 0;
+    while (frame < frames && !Application::quitRequested()) {
+        ++frame;
         script.PushFrame(frame);
+        const auto start = std::chrono::steady_clock::now();
         engine.Frame(dt);
+        stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0);
     }
-
-    Scene* scene = SceneManager::GetActiveScene();
-    std::string sceneName = scene ? scene->name() : "";
-    if (!o.dumpPath.empty()) {
-        Json dump = scene ? DumpScene(*scene) : Json::object();
-        dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
-        if (!WriteFile(o.dumpPath, dump.dump(1) + "\n")) Log::Error(o.dumpPath + ": cannot write the dump");
-    }
-    Json summary = RunSummary::Build(sceneName, frames, static_cast<double>(frames) * o.dt);
-    std::cout << summary.dump() << std::endl;
+    FinishRun(o, frame, static_cast<double>(frame) * o.dt);
+    if (o.stats) std::cout << stats.Line() << std::endl;
     return 0;
 }
 
@@ -108,6 +120,7 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (!o.assetDir.empty()) AssetDatabase::SetRoot(o.assetDir);
     Random::Seed(o.seed.value_or(0x4861727277ULL));
+    Application::Reset();
     Screen::SetSize(o.width, o.height);
 
     if (std::string error = RunStartupHooks(o); !error.empty()) {

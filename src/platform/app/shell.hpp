@@ -13,6 +13,11 @@ struct CommandLine;
 int RunGame(const std::vector<std::string>& args);
 int RunHeadless(const CommandLine& options);
 
+// What both shells share: loading the first scene (an error line, or empty), and the end
+// of a run (the --dump file and the summary line).
+std::string LoadStartScene(const CommandLine& options);
+void FinishRun(const CommandLine& options, long frames, double seconds);
+
 // A window shell registers itself here; without one, every run is headless.
 using WindowRunner = int (*)(const CommandLine& options);
 bool SetWindowRunner(WindowRunner runner, bool (*available)());

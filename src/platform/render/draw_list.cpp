@@ -59,6 +59,7 @@ public:
             item.lit = !m->unlit;
             item.transparent = m->transparent;
             item.doubleSided = m->doubleSided;
+            item.specular = m->specular;
             Add(std::move(item));
         }
     }
@@ -75,6 +76,7 @@ public:
         if (mesh->triangles().empty()) return;
         DrawItem item;
         item.mesh = mesh.get();
+        item.perFrame = true;
         item.lit = false;
         item.doubleSided = true;
         item.transparent = (m && m->transparent) || style.startColor.a < 1 || style.endColor.a < 1;
@@ -100,6 +102,7 @@ public:
         auto mesh = std::make_unique<ProceduralMesh>(BuildBillboards(centres, sizes, colors, cameraRight, cameraUp));
         DrawItem item;
         item.mesh = mesh.get();
+        item.perFrame = true;
         item.model = Matrix4::TRS(Vector3(), Quaternion(), Vector3::one());
         item.lit = false;
         item.transparent = true;

@@ -27,6 +27,8 @@ struct DrawItem {
     bool doubleSided = false;
     bool castShadows = true;
     bool receiveShadows = true;
+    bool perFrame = false;  // the mesh is one of the list's frameMeshes
+    float specular = 0;     // 0 matte .. 1 mirror-like highlight
     float distance = 0;  // from the camera to the item's origin
 };
 

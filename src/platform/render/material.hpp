@@ -19,6 +19,7 @@ public:
     bool transparent = false;  // blended after the opaque pass, writes no depth
     bool unlit = false;        // the colour as is, no light or shadow
     bool doubleSided = false;  // drawn from both sides (flat fans such as view cones)
+    float specular = 0;        // 0 matte .. 1 a sharp bright highlight (mirror walls)
 
     void Fields(FieldVisitor& f) override {
         f("color", color);
@@ -26,6 +27,7 @@ public:
         f("transparent", transparent);
         f("unlit", unlit);
         f("doubleSided", doubleSided);
+        f("specular", specular);
     }
 
     // Loads a material the way the game names resources: "Materials/Common" is the file

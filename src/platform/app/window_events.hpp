@@ -1,0 +1,33 @@
+// Turns the window's events into the game's input: pointer positions from window points
+// (top-left origin) into drawable pixels from the bottom-left, the way the game's screen
+// counts them, and keys into the game's key codes.
+#pragma once
+
+#include <optional>
+
+#include "platform/core/input.hpp"
+
+union SDL_Event;
+
+namespace hm {
+
+struct WindowSize {
+    int windowWidth = 1, windowHeight = 1;      // in window points (what mouse events use)
+    int drawableWidth = 1, drawableHeight = 1;  // in pixels (what the renderer draws)
+};
+
+Vector2 PointerToScreen(float windowX, float windowY, const WindowSize& size);
+
+// What the shell itself does with an event, besides feeding the game.
+enum class WindowAction { None, Quit, ToggleFullscreen };
+
+struct TranslatedEvent {
+    std::optional<InputEvent> input;
+    WindowAction action = WindowAction::None;
+};
+
+// `pointerHeld` tracks the primary button, so moves are sent only while it is down (as a
+// finger's are). Touch arrives as the mouse events that SDL makes from it.
+TranslatedEvent TranslateEvent(const SDL_Event& event, const WindowSize& size, bool& pointerHeld);
+
+}  // namespace hm

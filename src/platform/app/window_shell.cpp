@@ -1,0 +1,233 @@
+#include "platform/app/window_shell.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "platform/app/application.hpp"
+#include "platform/app/command_line.hpp"
+#include "platform/app/engine.hpp"
+#include "platform/app/input_script.hpp"
+#include "platform/app/shell.hpp"
+#include "platform/app/window_events.hpp"
+#include "platform/assets/scene_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/render/frame_stats.hpp"
+#include "platform/render/gl_renderer.hpp"
+
+namespace hm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kDefaultFrameRate = 60;
+constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) counts as this long
+
+std::vector<Scene*> DrawnScenes() {
+    std::vector<Scene*> scenes;
+    if (Scene* active = SceneManager::GetActiveScene()) scenes.push_back(active);
+    scenes.push_back(&SceneManager::PersistentScene());
+    return scenes;
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The SDL window with its GL context; everything is released in reverse order.
+class GameWindow {
+public:
+    ~GameWindow() {
+        renderer.reset();
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool Open(const CommandLine& o) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot start the video system");
+        sdlStarted_ = true;
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // OpenGL ES 3.0 first, as on a phone; desktop OpenGL 3.3 where ES is missing.
+        for (bool es : {true, false}) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own target
+            window_ = SDL_CreateWindow("Harrowmark", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+            if (!window_) return Fail("cannot open the window");
+            context_ = SDL_GL_CreateContext(window_);
+            if (context_) break;
+            SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        if (!context_) return Fail("cannot create an OpenGL ES 3.0 context");
+        renderer = std::make_unique<GlRenderer>();
+        if (!renderer->valid()) return Fail("the renderer's shaders do not build on this GPU");
+        std::fprintf(stderr, "harrowmark: drawing with %s (%s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
+                     reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        return true;
+    }
+
+    WindowSize Size() const {
+        WindowSize s;
+        SDL_GetWindowSize(window_, &s.windowWidth, &s.windowHeight);
+        SDL_GL_GetDrawableSize(window_, &s.drawableWidth, &s.drawableHeight);
+        return s;
+    }
+
+    void ToggleFullscreen() {
+        const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
+
+    void ApplySwapInterval() {
+        const int wanted = Application::vSyncCount();
+        if (wanted == swapInterval_) return;
+        swapInterval_ = wanted;
+        SDL_GL_SetSwapInterval(wanted > 0 ? 1 : 0);
+    }
+
+    void Present() {
+        const WindowSize s = Size();
+        renderer->Present(s.drawableWidth, s.drawableHeight);
+        SDL_GL_SwapWindow(window_);
+    }
+
+    std::unique_ptr<GlRenderer> renderer;
+
+private:
+    bool Fail(const char* what) {
+        std::fprintf(stderr, "harrowmark: %s: %s\n", what, SDL_GetError());
+        return false;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool sdlStarted_ = false;
+    int swapInterval_ = -1;
+};
+
+// Sleeps until the next frame is due at the game's target rate (vertical sync off), or
+// not at all when vertical sync paces the frames.
+class FramePacer {
+public:
+    void Wait() {
+        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
+        if (Application::vSyncCount() > 0 && Application::targetFrameRate() <= 0) {
+            next_ = Clock::now();
+            return;
+        }
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        next_ += period;
+        const auto now = Clock::now();
+        // Far behind (a stall): start counting again instead of rushing frames to catch up.
+        if (next_ < now - period) next_ = now;
+        std::this_thread::sleep_until(next_);
+    }
+
+private:
+    Clock::time_point next_ = Clock::now();
+};
+
+}  // namespace
+
+bool WindowCanOpen() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
+int RunInWindow(const CommandLine& o) {
+    InputScript script;
+    if (!o.inputPath.empty()) {
+        std::string error;
+        if (!script.LoadFile(o.inputPath, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+    }
+    GameWindow window;
+    if (!window.Open(o)) return 1;
+    Engine engine;
+    WindowSize size = window.Size();
+    Screen::SetSize(size.drawableWidth, size.drawableHeight);
+    if (std::string error = LoadStartScene(o); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+
+    // A scripted run (--frames, --seconds or --input) steps the game by the fixed --dt, so it
+    // plays exactly as it does headless and its screenshot is repeatable.
+    const bool scripted = o.frames || o.seconds || !o.inputPath.empty();
+    std::optional<long> frameLimit = o.frames;
+    if (!frameLimit && o.seconds) frameLimit = static_cast<long>(*o.seconds / o.dt + 0.5);
+
+    FrameStats stats;
+    double renderSeconds = 0;
+    engine.onRender = [&] {
+        const auto start = Clock::now();
+        window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height());
+        renderSeconds += Seconds(Clock::now() - start);
+    };
+
+    FramePacer pacer;
+    bool pointerHeld = false;
+    bool closed = false;
+    long frame = 0;
+    double playedSeconds = 0;
+    auto last = Clock::now();
+    while (!closed && !Application::quitRequested() && (!frameLimit || frame < *frameLimit)) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            TranslatedEvent t = TranslateEvent(event, size, pointerHeld);
+            if (t.action == WindowAction::Quit) closed = true;
+            if (t.action == WindowAction::ToggleFullscreen) window.ToggleFullscreen();
+            if (t.input) Input::Push(*t.input);
+        }
+        if (closed) break;
+        size = window.Size();
+        Screen::SetSize(size.drawableWidth, size.drawableHeight);
+        window.ApplySwapInterval();
+        ++frame;
+        script.PushFrame(frame);
+
+        const auto now = Clock::now();
+        const float dt = scripted ? static_cast<float>(o.dt) : std::min(static_cast<float>(Seconds(now - last)), kLongestFrame);
+        last = now;
+        playedSeconds += dt;
+
+        renderSeconds = 0;
+        const auto start = Clock::now();
+        engine.Frame(dt);
+        const auto presentStart = Clock::now();
+        window.Present();
+        const double present = Seconds(Clock::now() - presentStart);
+        const double total = Seconds(Clock::now() - start);
+        stats.Add(total - renderSeconds - present, renderSeconds + present);
+        pacer.Wait();
+    }
+
+    if (!o.screenshotPath.empty() && !WritePng(o.screenshotPath, window.renderer->ReadFrame()))
+        std::fprintf(stderr, "harrowmark: cannot write the screenshot %s\n", o.screenshotPath.c_str());
+    FinishRun(o, frame, playedSeconds);
+    if (o.stats) std::cout << stats.Line() << std::endl;
+    return 0;
+}
+
+namespace {
+const bool kRegistered = SetWindowRunner(RunInWindow, WindowCanOpen);
+}  // namespace
+
+}  // namespace hm

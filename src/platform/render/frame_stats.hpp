@@ -1,0 +1,35 @@
+// FrameStats: the time each frame took, split into the simulation (input, physics, game
+// code, animation) and the rendering (drawing and presenting), summed up at the end of a
+// run as a mean and a 99th percentile (`--stats`).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace hm {
+
+struct FrameTimeSummary {
+    double meanMs = 0;
+    double p99Ms = 0;  // 99 frames in 100 took at most this long
+};
+
+class FrameStats {
+public:
+    void Add(double simulationSeconds, double renderSeconds);
+    long frames() const { return static_cast<long>(simulation_.size()); }
+    FrameTimeSummary Simulation() const { return Summarize(simulation_); }
+    FrameTimeSummary Rendering() const { return Summarize(rendering_); }
+    FrameTimeSummary Total() const;
+    // One JSON line: {"stats":{"frames":..,"simulation_ms":{"mean":..,"p99":..},"render_ms":..,"frame_ms":..}}
+    std::string Line() const;
+
+    // The nearest-rank percentile (0..100) of the values; 0 for none.
+    static double Percentile(std::vector<double> values, double percent);
+
+private:
+    static FrameTimeSummary Summarize(const std::vector<double>& seconds);
+    std::vector<double> simulation_;
+    std::vector<double> rendering_;
+};
+
+}  // namespace hm

@@ -1,0 +1,54 @@
+// The off-screen targets of the renderer: the frame (colour and depth, multisampled when
+// asked, resolved into a plain colour buffer that can be read back) and the sun's shadow map.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include "platform/render/image.hpp"
+
+namespace hm {
+
+class GlFrameTarget {
+public:
+    GlFrameTarget() = default;
+    ~GlFrameTarget();
+    GlFrameTarget(const GlFrameTarget&) = delete;
+    GlFrameTarget& operator=(const GlFrameTarget&) = delete;
+
+    // Makes the target this size (if it is not already) and binds it for drawing.
+    bool Begin(int width, int height, int samples);
+    // Resolves the multisampled picture into the readable colour buffer.
+    void Resolve();
+    // The resolved picture, rows from the top.
+    Image Read() const;
+    // Copies the resolved picture into the bound default framebuffer.
+    void BlitToWindow(int windowWidth, int windowHeight) const;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    void Release();
+    int width_ = 0, height_ = 0, samples_ = 0;
+    GLuint drawFramebuffer_ = 0, drawColor_ = 0, drawDepth_ = 0;
+    GLuint resolvedFramebuffer_ = 0, resolvedColor_ = 0;
+};
+
+class GlShadowMap {
+public:
+    GlShadowMap() = default;
+    ~GlShadowMap();
+    GlShadowMap(const GlShadowMap&) = delete;
+    GlShadowMap& operator=(const GlShadowMap&) = delete;
+
+    // Binds the map for the depth pass, clearing it; makes it on first use.
+    bool Begin(int size);
+    GLuint texture() const { return texture_; }
+    int size() const { return size_; }
+
+private:
+    int size_ = 0;
+    bool broken_ = false;  // the driver refused the map once: shadows stay off
+    GLuint framebuffer_ = 0, texture_ = 0;
+};
+
+}  // namespace hm

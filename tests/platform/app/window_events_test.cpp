@@ -1,0 +1,96 @@
+// Window events become the game's input: pointer positions in drawable pixels from the
+// bottom-left, moves only while the button is held, Escape and back as keys, F11 and close
+// as actions of the shell.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "platform/app/window_events.hpp"
+
+namespace hm {
+namespace {
+
+SDL_Event Button(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event Motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = key;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+TEST(WindowEvents, PointerPositionsAreDrawablePixelsFromTheBottomLeft) {
+    WindowSize plain{540, 960, 540, 960};
+    EXPECT_EQ(PointerToScreen(0, 0, plain), Vector2(0, 960));
+    EXPECT_EQ(PointerToScreen(270, 900, plain), Vector2(270, 60));
+    WindowSize highDpi{540, 960, 1080, 1920};  // two pixels per window point
+    EXPECT_EQ(PointerToScreen(270, 900, highDpi), Vector2(540, 120));
+}
+
+TEST(WindowEvents, ThePrimaryButtonPressesDragsAndReleases) {
+    WindowSize size{100, 200, 100, 200};
+    bool held = false;
+    EXPECT_FALSE(TranslateEvent(Motion(10, 10), size, held).input) << "hovering is not a drag";
+    EXPECT_FALSE(TranslateEvent(Button(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), size, held).input);
+
+    auto down = TranslateEvent(Button(SDL_MOUSEBUTTONDOWN, 10, 50), size, held).input;
+    ASSERT_TRUE(down);
+    EXPECT_EQ(down->type, InputEventType::PointerDown);
+    EXPECT_EQ(down->position, Vector2(10, 150));
+    auto move = TranslateEvent(Motion(20, 60), size, held).input;
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->type, InputEventType::PointerMove);
+    EXPECT_EQ(move->position, Vector2(20, 140));
+    auto up = TranslateEvent(Button(SDL_MOUSEBUTTONUP, 20, 60), size, held).input;
+    ASSERT_TRUE(up);
+    EXPECT_EQ(up->type, InputEventType::PointerUp);
+    EXPECT_FALSE(held);
+    EXPECT_FALSE(TranslateEvent(Button(SDL_MOUSEBUTTONUP, 20, 60), size, held).input) << "no release without a press";
+}
+
+TEST(WindowEvents, KeysAndWindowActions) {
+    WindowSize size;
+    bool held = false;
+    struct Case {
+        SDL_Keycode key;
+        std::optional<KeyCode> code;
+        WindowAction action;
+    };
+    const Case cases[] = {
+        {SDLK_ESCAPE, KeyCode::Escape, WindowAction::None},
+        {SDLK_AC_BACK, KeyCode::Back, WindowAction::None},
+        {SDLK_F11, KeyCode::F11, WindowAction::ToggleFullscreen},
+        {SDLK_a, std::nullopt, WindowAction::None},
+    };
+    for (const Case& c : cases) {
+        TranslatedEvent t = TranslateEvent(Key(c.key), size, held);
+        EXPECT_EQ(t.action, c.action) << c.key;
+        ASSERT_EQ(t.input.has_value(), c.code.has_value()) << c.key;
+        if (c.code) {
+            EXPECT_EQ(t.input->key, *c.code);
+        }
+    }
+    EXPECT_FALSE(TranslateEvent(Key(SDLK_ESCAPE, true), size, held).input) << "a held key counts once";
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    EXPECT_EQ(TranslateEvent(quit, size, held).action, WindowAction::Quit);
+}
+
+}  // namespace
+}  // namespace hm
