@@ -12,11 +12,13 @@
 namespace hm {
 namespace {
 
+const std::string kAssetDir = std::string(HARROWMARK_TEST_DIR) + "/../assets";
+
 class GameMaterials : public ::testing::Test {
 protected:
     void SetUp() override {
         previousRoot_ = AssetDatabase::Root();
-        AssetDatabase::SetRoot(HARROWMARK_ASSET_DIR);
+        AssetDatabase::SetRoot(kAssetDir);
     }
     void TearDown() override {
         AssetDatabase::Clear();
@@ -29,7 +31,7 @@ float Distance(Color a, Color b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + 
 
 TEST_F(GameMaterials, EveryMaterialFileLoads) {
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(HARROWMARK_ASSET_DIR) + "/materials")) {
+    for (const auto& entry : std::filesystem::directory_iterator(kAssetDir + "/materials")) {
         const std::string name = entry.path().stem().string();
         EXPECT_NE(Material::Load("Materials/" + name), nullptr) << name;
         ++count;
