@@ -8,6 +8,7 @@ HM_REGISTER_COMPONENT(Button)
 
 void Button::Fields(FieldVisitor& f) {
     f("interactable", interactable);
+    f("disabledColor", disabledColor);
     f("onClick", onClick);
 }
 

@@ -24,6 +24,7 @@ constexpr int kListSortingOrder = 30000;
 
 void Dropdown::Fields(FieldVisitor& f) {
     f("interactable", interactable);
+    f("disabledColor", disabledColor);
     f("template", template_);
     f("captionText", captionText);
     f("options", options);

@@ -4,8 +4,16 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/rect_transform_utility.hpp"
+#include "platform/ui/selectable.hpp"
 
 namespace hm::ui {
+
+Color Graphic::drawColor() const {
+    const Selectable* control = GetComponent<Selectable>();
+    if (!control || control->IsInteractable()) return color;
+    const Color t = control->disabledColor;
+    return {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
+}
 
 RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
 

@@ -19,6 +19,9 @@ public:
     // False lets presses pass through to what lies below.
     bool raycastTarget = true;
 
+    // The colour to draw: `color`, tinted while a control on the same node is not interactable.
+    Color drawColor() const;
+
     RectTransform* rectTransform() const;
     // The nearest canvas at or above the node, or null (then it is neither drawn nor hit).
     Canvas* canvas() const;

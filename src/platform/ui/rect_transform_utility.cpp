@@ -44,6 +44,9 @@ bool RectTransformUtility::ScreenPointToWorldPointInRectangle(const RectTransfor
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vector2 screenPoint,
                                                               const Camera* cam, Vector2& localPoint) {
+    // A rectangle scaled to nothing (a closed panel at scale 0) has no local points.
+    const Vector3 scale = rect.node().lossyScale();
+    if (std::fabs(scale.x) < 1e-6f || std::fabs(scale.y) < 1e-6f) return false;
     Vector3 world;
     if (!ScreenPointToWorldPointInRectangle(rect, screenPoint, cam, world)) return false;
     Vector3 local = rect.node().InverseTransformPoint(world);

@@ -13,6 +13,7 @@ HM_REGISTER_COMPONENT(Slider)
 
 void Slider::Fields(FieldVisitor& f) {
     f("interactable", interactable);
+    f("disabledColor", disabledColor);
     f("fillRect", fillRect);
     f("handleRect", handleRect);
     f("direction", direction);

@@ -9,6 +9,7 @@ HM_REGISTER_COMPONENT(Toggle)
 
 void Toggle::Fields(FieldVisitor& f) {
     f("interactable", interactable);
+    f("disabledColor", disabledColor);
     f("isOn", isOn_);
     f("graphic", graphic);
     f("onValueChanged", onValueChanged);

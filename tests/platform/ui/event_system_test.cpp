@@ -113,6 +113,13 @@ TEST_F(Routing, InactiveOrDisabledTargetsAreNotHit) {
     EXPECT_EQ(Of("Back/Pad").size(), 3u) << "a disabled canvas takes no press";
 }
 
+TEST_F(Routing, ARectangleScaledToNothingTakesNoPress) {
+    ui.Find("Back/Pad")->SetLocalScale({0, 0, 0});  // a closed panel
+    ui.Tap(190, 100);
+    EXPECT_TRUE(Of("Back/Pad").empty());
+    EXPECT_EQ(Of("Back/Panel").size(), 3u);
+}
+
 TEST_F(Routing, AMoveOrReleaseWithoutAPressDoesNothingAndNeitherDoesAPressOutsideTheScreen) {
     ui.Move(190, 100);
     ui.Up(190, 100);

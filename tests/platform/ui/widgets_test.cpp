@@ -86,9 +86,12 @@ TEST_F(Controls, AButtonClickCallsItsActionsThenItsCodeHandlersOnlyWhileInteract
     EXPECT_EQ(listener->lastValue, 7) << "the wired argument";
     EXPECT_EQ(codeCalls, 1);
 
+    auto* image = ui.Get<ui::Image>("Canvas/Button");
+    EXPECT_EQ(image->drawColor(), image->color);
     button->interactable = false;
     ui.Tap(50, 20);
     EXPECT_EQ(codeCalls, 1);
+    EXPECT_LT(image->drawColor().a, image->color.a) << "a button that cannot be used looks it";
     button->interactable = true;
     ui.Down(50, 20);
     ui.Up(150, 20);  // released off the button
