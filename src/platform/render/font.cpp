@@ -106,7 +106,12 @@ const Glyph& Font::GlyphFor(int codepoint) const {
 
 float Font::Kerning(int first, int second) const {
     if (!face_) return 0;
-    return static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, first, second)) * scale_;
+    const long long key = (static_cast<long long>(first) << 32) | static_cast<unsigned>(second);
+    auto it = kerning_.find(key);
+    if (it != kerning_.end()) return it->second;
+    const float kern = static_cast<float>(stbtt_GetCodepointKernAdvance(&face_->info, first, second)) * scale_;
+    kerning_.emplace(key, kern);
+    return kern;
 }
 
 }  // namespace hm

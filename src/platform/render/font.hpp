@@ -50,6 +50,9 @@ private:
     std::vector<unsigned char> atlas_;
     std::unordered_map<int, Glyph> glyphs_;
     Glyph missing_;
+    // Kerning looked up once per pair: the face's tables are slow to search, and text is laid
+    // out every frame it changes. Only the game's thread lays out text.
+    mutable std::unordered_map<long long, float> kerning_;
 };
 
 }  // namespace hm

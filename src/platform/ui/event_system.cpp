@@ -1,6 +1,7 @@
 #include "platform/ui/event_system.hpp"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/core/input.hpp"
 #include "platform/core/scene.hpp"
@@ -9,6 +10,7 @@
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/rect_transform_utility.hpp"
 
 namespace hm::ui {
 
@@ -17,11 +19,63 @@ namespace {
 [[maybe_unused]] const int kSlot =
     RegisterSceneSystem([](Scene& scene) { return std::make_unique<EventSystem>(scene); });
 
-void CollectDrawn(const Node& node, std::vector<Graphic*>& out) {
+struct DrawnGraphic {
+    Graphic* graphic;
+    int order;             // the sorting order of its canvas
+    const Canvas* canvas;  // the nearest canvas above it
+};
+
+enum class UiKind { Other, Canvas, Graphic };
+
+// What a component is to the UI, decided once per type: a dynamic_cast compares type names
+// and the draw order is collected every frame.
+UiKind KindOf(Component& component) {
+    static std::unordered_map<const char*, UiKind> kinds;
+    const char* type = component.TypeName();
+    auto it = kinds.find(type);
+    if (it != kinds.end()) return it->second;
+    UiKind kind = dynamic_cast<Canvas*>(&component)    ? UiKind::Canvas
+                  : dynamic_cast<Graphic*>(&component) ? UiKind::Graphic
+                                                       : UiKind::Other;
+    kinds.emplace(type, kind);
+    return kind;
+}
+
+// Depth first, carrying the canvas and the sorting order down, so that no graphic has to
+// look for its canvas again.
+void CollectDrawn(const Node& node, const Canvas* canvas, int order, std::vector<DrawnGraphic>& out) {
     if (!node.activeInHierarchy()) return;
-    for (Graphic* g : node.GetComponents<Graphic>())
-        if (g->IsDrawn()) out.push_back(g);
-    for (const Node* child : node.children()) CollectDrawn(*child, out);
+    // One pass over the components, without the lookups' allocations: this runs every frame.
+    const std::size_t first = out.size();
+    bool hasCanvas = false;
+    for (const auto& component : node.components()) {
+        if (component->IsDestroyed()) continue;
+        const UiKind kind = KindOf(*component);
+        if (kind == UiKind::Graphic) {
+            auto* g = static_cast<Graphic*>(component.get());
+            if (g->enabled()) out.push_back({g, order, canvas});
+        } else if (kind == UiKind::Canvas && !hasCanvas) {
+            hasCanvas = true;
+            const auto* c = static_cast<const Canvas*>(component.get());
+            if (!c->enabled()) {  // a disabled canvas hides what it holds
+                out.resize(first);
+                return;
+            }
+            if (!canvas || c->overrideSorting) order = c->sortingOrder;
+            canvas = c;
+            for (std::size_t i = first; i < out.size(); ++i) out[i] = {out[i].graphic, order, canvas};
+        }
+    }
+    if (!canvas) out.resize(first);
+    for (const Node* child : node.children()) CollectDrawn(*child, canvas, order, out);
+}
+
+std::vector<DrawnGraphic> DrawnInOrder(const Scene& scene) {
+    std::vector<DrawnGraphic> drawn;
+    for (const Node* root : scene.roots()) CollectDrawn(*root, nullptr, 0, drawn);
+    std::stable_sort(drawn.begin(), drawn.end(),
+                     [](const DrawnGraphic& a, const DrawnGraphic& b) { return a.order < b.order; });
+    return drawn;
 }
 
 // The first node at or above `from` with a live handler of this kind.
@@ -51,10 +105,7 @@ void Send(Node* node, Call call) {
 
 std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
     std::vector<Graphic*> graphics;
-    for (const Node* root : scene.roots()) CollectDrawn(*root, graphics);
-    std::stable_sort(graphics.begin(), graphics.end(), [](const Graphic* a, const Graphic* b) {
-        return a->canvas()->sortingCanvas().sortingOrder < b->canvas()->sortingCanvas().sortingOrder;
-    });
+    for (const DrawnGraphic& d : DrawnInOrder(scene)) graphics.push_back(d.graphic);
     return graphics;
 }
 
@@ -92,20 +143,35 @@ void EventSystem::HandleEvent(const InputEvent& event) {
     }
 }
 
+namespace {
+// The raycast targets under the point, topmost first; only the first when `all` is null.
+Graphic* Raycast(const Scene& scene, Vector2 screenPoint, std::vector<Graphic*>* all) {
+    const std::vector<DrawnGraphic> drawn = DrawnInOrder(scene);
+    const Canvas* lastCanvas = nullptr;
+    const Camera* camera = nullptr;
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        if (!it->graphic->raycastTarget) continue;
+        const RectTransform* rt = it->graphic->rectTransform();
+        if (!rt) continue;
+        if (it->canvas != lastCanvas) {
+            lastCanvas = it->canvas;
+            camera = lastCanvas->eventCamera();
+        }
+        if (!RectTransformUtility::RectangleContainsScreenPoint(*rt, screenPoint, camera)) continue;
+        if (!all) return it->graphic;
+        all->push_back(it->graphic);
+    }
+    return all && !all->empty() ? all->front() : nullptr;
+}
+}  // namespace
+
 std::vector<Graphic*> EventSystem::RaycastAll(Vector2 screenPoint) const {
     std::vector<Graphic*> hits;
-    std::vector<Graphic*> drawn = GraphicsInDrawOrder(scene_);
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-        if ((*it)->Raycast(screenPoint)) hits.push_back(*it);
+    Raycast(scene_, screenPoint, &hits);
     return hits;
 }
 
-Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) const {
-    std::vector<Graphic*> drawn = GraphicsInDrawOrder(scene_);
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it)
-        if ((*it)->Raycast(screenPoint)) return *it;
-    return nullptr;
-}
+Graphic* EventSystem::RaycastTopmost(Vector2 screenPoint) const { return Raycast(scene_, screenPoint, nullptr); }
 
 bool EventSystem::IsPointerPressingUi(int pointerId) const {
     auto it = presses_.find(pointerId);
