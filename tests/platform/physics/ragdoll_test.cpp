@@ -3,6 +3,7 @@
 // on one bone.
 #include "physics_fixture.hpp"
 #include "platform/anim/animator.hpp"
+#include "platform/physics/character_joint.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/physics/ragdoll.hpp"
 #include "platform/physics/raycast_hit.hpp"
@@ -96,6 +97,32 @@ TEST_F(Ragdolls, WithoutAnAnimatorTheRagdollIsSwitchedByHand) {
     Get("Dummy").GetComponent<Ragdoll>()->SetRagdollActive(true);
     Steps(20);
     EXPECT_LT(Get("Dummy/Body").position().y, 1.9f);
+}
+
+}  // namespace
+}  // namespace hm::test
+
+namespace hm::test {
+namespace {
+
+TEST_F(PhysicsTest, ACharacterJointHoldsABoneToItsBodyUntilItIsSwitchedOff) {
+    Load(R"({"nodes": [
+      {"name": "Floor", "position": [0, -0.5, 0], "components": [{"component": "BoxCollider", "size": [20, 1, 20]}]},
+      {"name": "Shoulder", "position": [0, 3, 0], "components": [
+        {"component": "SphereCollider", "radius": 0.1}, {"component": "Rigidbody", "isKinematic": true}]},
+      {"name": "Arm", "position": [0, 2.5, 0], "components": [
+        {"component": "CapsuleCollider", "radius": 0.08, "height": 0.8},
+        {"component": "Rigidbody", "mass": 2},
+        {"component": "CharacterJoint", "connectedBody": "Shoulder", "anchor": [0, 0.5, 0], "axis": [0, -1, 0]}]}
+    ]})");
+    Node& arm = Get("Arm");
+    Get("Arm").GetComponent<Rigidbody>()->AddImpulse({1, 0, 0});
+    Steps(100);
+    EXPECT_NEAR((arm.TransformPoint({0, 0.5f, 0}) - Vector3{0, 3, 0}).magnitude(), 0, 0.05f) << "hangs at the shoulder";
+    EXPECT_GT(arm.position().y, 2.3f);
+    Get("Arm").GetComponent<CharacterJoint>()->SetEnabled(false);
+    Steps(100);
+    EXPECT_LT(arm.position().y, 0.3f) << "fell to the floor";
 }
 
 }  // namespace
