@@ -38,7 +38,10 @@ bool GroupMayMatch(const btBroadphaseProxy* proxy, LayerMask mask) {
 class RayWalk {
 public:
     RayWalk(Vector3 origin, Vector3 direction, float grow) : origin_(ToBt(origin)), grow_(grow, grow, grow) {
-        for (int i = 0; i < 3; ++i) inverse_[i] = direction[i] == 0.0f ? kHuge : 1.0f / direction[i];
+        for (int i = 0; i < 3; ++i) {
+            parallel_[i] = direction[i] == 0.0f;
+            inverse_[i] = parallel_[i] ? 0.0f : 1.0f / direction[i];
+        }
     }
 
     template <class Test>
@@ -49,15 +52,19 @@ public:
     }
 
 private:
-    static constexpr float kHuge = 1e30f;
+    static constexpr float kHuge = std::numeric_limits<float>::infinity();
 
-    // Where the ray enters the box, or a value beyond `limit` when it misses it.
+    // Where the ray enters the box, or kHuge when it misses it within `limit`.
     float Enter(const btDbvtVolume& volume, float limit) const {
         const btVector3 lo = volume.Mins() - grow_;
         const btVector3 hi = volume.Maxs() + grow_;
         float near = 0.0f;
         float far = limit + kBroadphaseSlack;
         for (int i = 0; i < 3; ++i) {
+            if (parallel_[i]) {
+                if (origin_[i] < lo[i] || origin_[i] > hi[i]) return kHuge;
+                continue;
+            }
             float t1 = (lo[i] - origin_[i]) * inverse_[i];
             float t2 = (hi[i] - origin_[i]) * inverse_[i];
             if (t1 > t2) std::swap(t1, t2);
@@ -121,6 +128,7 @@ private:
     btVector3 origin_;
     btVector3 grow_;
     btVector3 inverse_;
+    bool parallel_[3] = {false, false, false};  // the ray runs along the box faces of this axis
 };
 
 template <class Test>
