@@ -5,6 +5,8 @@
 #include "platform/app/application.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/node.hpp"
+#include "player/player_controller.hpp"
+#include "player/player_shooting.hpp"
 #include "player/positions_manager.hpp"
 
 namespace hm {
@@ -22,7 +24,11 @@ void GameManager::Awake() {
 }
 
 void GameManager::Start() {
-    // The bullet-height offset goes to the player's shooting settings once they exist.
+    PlayerController* player = PlayerController::Instance.Get();
+    PlayerShooting* shooting = player ? player->Shooting() : nullptr;
+    if (!shooting) return;
+    // An inactive record hands over 0, which switches off an offset left by the last level.
+    shooting->SetTemporaryBulletTargetY(temporaryBulletYTarget.isActive ? temporaryBulletYTarget.targetY : 0.0f);
 }
 
 }  // namespace hm

@@ -20,6 +20,7 @@
 #include "player/player_animation.hpp"
 #include "player/player_movement.hpp"
 #include "player/player_positions.hpp"
+#include "player/player_shooting.hpp"
 #include "player/player_weapon.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "projectile/player_aim_trajectory.hpp"
@@ -45,6 +46,7 @@ void PlayerController::Fields(FieldVisitor& f) {
     f("trajectory", trajectory);
     f("shootPoint", shootPoint);
     f("lineRenderer", lineRenderer);
+    f("shooting", shooting);
     f("SoundZone", SoundZone);
     f("weapon", weapon);
     f("deltaTime", deltaTime);
@@ -93,7 +95,10 @@ void PlayerController::Start() {
     if (PlayerAnimation* animator = animation.Get()) animator->Init(&node());
     if (PlayerAimTrajectory* path = trajectory.Get()) path->Init(shootPoint.Get(), lineRenderer.Get());
     if (PlayerWeapon* weapons = weapon.Get()) weapons->Init(&node());
+    if (PlayerShooting* shots = shooting.Get()) shots->Init(&node(), SoundZone.Get());
 }
+
+PlayerShooting* PlayerController::Shooting() const { return shooting.Get(); }
 
 // --- every physics step and frame --------------------------------------------------------
 
@@ -166,6 +171,7 @@ void PlayerController::OnJoystickDragging() {
     if (state == PlayerState::Cover && magnitude > minInputMagnitude) {
         state = PlayerState::Pick;
         if (PlayerAnimation* animator = animation.Get()) animator->CoverToPick();
+        if (PlayerShooting* shots = shooting.Get()) shots->DisplaySoundZone();
     } else if (state == PlayerState::Pick && magnitude < minInputMagnitude) {
         BackToCover();
     }
@@ -180,12 +186,14 @@ void PlayerController::OnJoystickUp() {
 void PlayerController::BackToCover() {
     state = PlayerState::Cover;
     if (PlayerAnimation* animator = animation.Get()) animator->PickToCover();
+    if (PlayerShooting* shots = shooting.Get()) shots->HideSoundZone();
 }
 
 void PlayerController::FireShot() {
     // The preview as last drawn is the bullet's path.
     std::vector<Vector3> path;
     if (const LineRenderer* line = lineRenderer.Get()) line->GetPositions(path);
+    if (PlayerShooting* shots = shooting.Get()) shots->Shoot(GetTrajectoryType(), std::move(path), shootPoint.Get());
     ++shotsFired_;
     onPlayerShootCallback.Invoke();
     if (PlayerAnimation* animator = animation.Get()) animator->ShootOnce();
@@ -205,6 +213,7 @@ void PlayerController::OnShootEnd() {
     state = PlayerState::Cover;
     if (PlayerAnimation* animator = animation.Get()) animator->PickToCover();
     SetShotLayerWeight(0);
+    if (PlayerShooting* shots = shooting.Get()) shots->HideSoundZone();
 }
 
 // --- hits, positions and the run to the next one -----------------------------------------
@@ -245,6 +254,7 @@ void PlayerController::MoveOnToNextPosition() {
     ++currentPositionIndex;
     if (PlayerAnimation* animator = animation.Get()) animator->PickOrCoverToRun();
     if (PlayerAimTrajectory* path = trajectory.Get()) path->HideTrajectory();
+    if (PlayerShooting* shots = shooting.Get()) shots->HideSoundZone();
 
     if (IsAllEnemiesEliminatedAndLevelFinish()) {
         Zorvik::ExecuteAfterTime(*this, 2.0f, [] {

@@ -9,7 +9,10 @@
 #include "platform/app/application.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/assets/scene_loader.hpp"
+#include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_manager.hpp"
+#include "player/player_controller.hpp"
+#include "player/player_shooting.hpp"
 
 namespace hm {
 namespace {
@@ -73,6 +76,44 @@ TEST_F(GameManagerTest, ASecondManagerInTheSameLevelLeavesTheSlotAlone) {
     ASSERT_TRUE(GameManager::Instance);
     EXPECT_EQ(&GameManager::Instance->node(), scene->Find("A"));
 }
+
+// The bullet-height offset reaches the player's shooting settings at level start, and an
+// inactive or zero offset switches off the one a previous level left behind.
+struct OffsetCase {
+    const char* name;
+    std::string record;
+    bool active;
+    float height;
+};
+
+class GameManagerOffsetTest : public GameManagerTest, public ::testing::WithParamInterface<OffsetCase> {
+protected:
+    void TearDown() override {
+        GameManagerTest::TearDown();
+        AssetDatabase::Clear();
+    }
+};
+
+TEST_P(GameManagerOffsetTest, HandsTheLevelsBulletHeightToTheShootingSettings) {
+    const OffsetCase& c = GetParam();
+    auto owned = std::make_unique<PlayerShooting>();
+    owned->SetTemporaryBulletTargetY(3);  // left by the level played before
+    PlayerShooting* shooting = static_cast<PlayerShooting*>(AssetDatabase::Add("test/offset_shooting.json", std::move(owned)));
+    Load(R"({"nodes": [
+      {"name": "Level", "components": [{"component": "GameManager", "temporaryBulletYTarget": )" + c.record + R"(}]},
+      {"name": "Rio", "components": [{"component": "PlayerController", "imISelected": true,
+                                      "shooting": "@test/offset_shooting.json"}]}]})");
+    EXPECT_EQ(shooting->temporaryYTarget.isActive, c.active);
+    EXPECT_NEAR(shooting->BulletHeight(), c.height, 1e-5f);
+}
+
+const OffsetCase kOffsetCases[] = {
+    {"ActiveOffsetRaisesTheBullets", R"({"isActive": true, "targetY": 0.5})", true, 2.2f},
+    {"ActiveZeroOffsetIsTheNormalHeight", R"({"isActive": true, "targetY": 0})", false, 1.7f},
+    {"InactiveRecordIsTheNormalHeight", R"({"isActive": false, "targetY": 0.5})", false, 1.7f},
+};
+INSTANTIATE_TEST_SUITE_P(GameManager, GameManagerOffsetTest, ::testing::ValuesIn(kOffsetCases),
+                         [](const ::testing::TestParamInfo<OffsetCase>& testCase) { return testCase.param.name; });
 
 }  // namespace
 }  // namespace hm

@@ -25,6 +25,7 @@
 #include "player/player_animation.hpp"
 #include "player/player_movement.hpp"
 #include "player/player_positions.hpp"
+#include "player/player_shooting.hpp"
 #include "player/player_weapon.hpp"
 
 namespace hm {
@@ -83,7 +84,8 @@ std::string LevelText(int firstCount, int positionCount) {
       {"name": "Rio", "components": [{"component": "PlayerController", "imISelected": true,
         "movement": "@test/player_controller_movement.json", "aiming": "@test/player_controller_aiming.json",
         "animation": "@test/player_controller_animation.json", "weapon": "@test/player_controller_weapon.json",
-        "positions": [)" + refs + R"(]}], "children": [{"name": "Hand", "children": [{"name": "Gun"}]}]},
+        "shooting": "@test/player_controller_shooting.json", "SoundZone": "Rio/SoundZone",
+        "positions": [)" + refs + R"(]}], "children": [{"name": "Hand", "children": [{"name": "Gun"}]}, {"name": "SoundZone", "scale": [0, 0, 0]}]},
       {"name": "Guard", "components": [{"component": "PlayerTestEnemy"}], "children": [{"name": "Head"}]}]})";
 }
 
@@ -100,6 +102,9 @@ protected:
         weapon->WeaponsName = {"Gun"};
         weapon->deltayToDropWeapon = 0.5f;
         AssetDatabase::Add("test/player_controller_weapon.json", std::move(weapon));
+        auto shooting = std::make_unique<PlayerShooting>();
+        shooting->soundDistance = 10;
+        AssetDatabase::Add("test/player_controller_shooting.json", std::move(shooting));
     }
     void TearDown() override {
         SceneManager::Shutdown();
@@ -152,6 +157,7 @@ TEST_P(PlayerTransitionTest, FollowsTheJoystick) {
     EXPECT_EQ(player.State(), c.expected);
     EXPECT_EQ(player.ShotsFired(), c.shots);
     EXPECT_EQ(shotCallbacks, c.shots);
+    EXPECT_EQ(GameManager::Instance->levelSettings.RemainingBullets, 5 - c.shots);
 }
 
 const TransitionCase kTransitionCases[] = {
@@ -175,6 +181,8 @@ TEST_F(PlayerControllerTest, StartWiresTheSettingsAndGivesThePlayerItsOwnAnimati
     EXPECT_NE(player.animation.Get(), AssetDatabase::Load<PlayerAnimation>("test/player_controller_animation.json"));
     EXPECT_EQ(player.animation->transform.Get(), &player.node());
     EXPECT_EQ(player.movement->transform.Get(), &player.node());
+    EXPECT_EQ(player.shooting->transfrom.Get(), &player.node());
+    EXPECT_EQ(player.shooting->soundZone.Get(), scene_->Find("Rio/SoundZone"));
     ASSERT_EQ(player.weapon->weapons.size(), 1u);
     EXPECT_EQ(player.weapon->weapons[0].Get(), scene_->Find("Rio/Hand/Gun"));
 }
@@ -205,6 +213,20 @@ TEST_F(PlayerControllerTest, StepsBetweenCoverAndAimPointsEachPhysicsStepOnlyWhi
     Stick().ApplyDragInput({0, 0});
     Seconds(0.5f);
     EXPECT_NEAR(player.Position().x, 0, 1e-4f);
+}
+
+TEST_F(PlayerControllerTest, SteppingOutGrowsTheHearingRangeAndSteppingBackShrinksIt) {
+    PlayerController& player = Start();
+    Node& zone = *scene_->Find("Rio/SoundZone");
+    Stick().ApplyDragInput({0, 1});
+    Seconds(0.5f);
+    EXPECT_NEAR(zone.localScale().x, 10 * player.shooting->resizeFactor, 1e-3f);
+    Stick().ApplyRelease();  // fires: the zone stays while the shot plays
+    Seconds(0.5f);
+    EXPECT_GT(zone.localScale().x, 0);
+    player.OnShootEnd();
+    Seconds(0.5f);
+    EXPECT_NEAR(zone.localScale().x, 0, 1e-3f);
 }
 
 TEST_F(PlayerControllerTest, AHitCountsOneEnemyOutAndPassesTheDamageToTheEnemyAboveTheZone) {
