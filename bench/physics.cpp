@@ -3,7 +3,9 @@
 //      one world of 200 boxes, side by side: ours should cost at most 1.2 times Bullet's.
 //  (b) One frame of ten enemies' view cones (91 mesh rays and 8 edge rays each, plus the target
 //      search: an overlap sphere and a sight ray per target) in a level-sized world: < 1 ms.
-// Both figures are printed after the benchmark table.
+// Both figures are printed after the benchmark table. The two ray counters ("hits/pass") differ
+// by a few rays: Bullet's convex cast reports some grazing rays that pass up to a tenth of a unit
+// beside a box, and its hit distances are a few millimetres short; ours are exact.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -29,6 +29,18 @@ TEST_F(PhysicsTest, ABodyFallsOntoTheFloorAndComesToRest) {
     EXPECT_TRUE(crate.GetComponent<Rigidbody>()->IsSleeping());
 }
 
+TEST_F(PhysicsTest, ASleepingBodyFallsWhenItsFloorGoes) {
+    Load(WithFloor(R"({"name": "Crate", "position": [0, 0.5, 0], "components": [
+        {"component": "BoxCollider"}, {"component": "Rigidbody"}]})"));
+    auto* body = Get("Crate").GetComponent<Rigidbody>();
+    Steps(200);
+    ASSERT_TRUE(body->IsSleeping());
+    Get("Floor").SetActive(false);
+    Steps(25);
+    EXPECT_FALSE(body->IsSleeping());
+    EXPECT_LT(Get("Crate").position().y, -0.5f);
+}
+
 TEST_F(PhysicsTest, KinematicAndWeightlessBodiesStayWhereTheyAre) {
     Load(WithFloor(R"(
       {"name": "Kinematic", "position": [0, 3, 0], "components": [

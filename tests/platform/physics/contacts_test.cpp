@@ -29,7 +29,7 @@ const char* kHeadZone = R"(,
 
 const char* kHeadZoneOnBone = R"(,
   {"name": "Neck", "position": [0, 1.4, 5.5], "components": [
-    {"component": "Rigidbody", "isKinematic": true}],
+    {"component": "Rigidbody", "isKinematic": true}, {"component": "ContactRecorder", "label": "neck"}],
    "children": [{"name": "Head", "layer": 13, "position": [0, 0.1, 0], "components": [
     {"component": "SphereCollider", "isTrigger": true, "radius": 0.1},
     {"component": "ContactRecorder", "label": "head"}]}]})";
@@ -64,8 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"DynamicOneUnitPerStep", 1, false, kHeadZone, {"bullet:Trigger:Head", "head:Trigger:Bullet"}},
         SweepCase{"ThreeUnitsPerStep", 3, true, kHeadZone, {"bullet:Trigger:Head", "head:Trigger:Bullet"}},
         SweepCase{"SlowEnoughToOverlap", 0.2f, true, kHeadZone, {"bullet:Trigger:Head", "head:Trigger:Bullet"}},
+        // The bone's node, which carries the body, hears of its child's contact too.
         SweepCase{"HeadZoneOnAKinematicBone", 1, true, kHeadZoneOnBone,
-                  {"bullet:Trigger:Head", "head:Trigger:Bullet"}},
+                  {"bullet:Trigger:Head", "head:Trigger:Bullet", "neck:Trigger:Bullet"}},
         SweepCase{"ThinWall", 1, true, kThinWall, {"bullet:Collision:Wall", "wall:Collision:Bullet"}}),
     [](const ::testing::TestParamInfo<SweepCase>& testCase) { return std::string(testCase.param.name); });
 
