@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "enemy/enemy_ui_manager.hpp"
+#include "enemy/people_ui_manager.hpp"
+#include "enemy/player_ui_manager.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/render/line_renderer.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/text.hpp"
 #include "player/player_animation.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_weapon.hpp"
@@ -91,6 +96,25 @@ TEST(CharacterSettings, TheAnimationNamesAllExistInThePlayersAnimator) {
     EXPECT_GE(c->layers.at(1).FindState(s.shootState.name), 0) << "the shot plays on layer 1";
     ASSERT_FALSE(animation->adjustableStates.states.empty());
     for (const auto& speed : animation->adjustableStates.states) EXPECT_GE(c->FindFloat(speed.name), 0) << speed.name;
+}
+
+TEST(FloatingTextSettings, EachManagerPopsWorldSpacePanelsThatHoldAText) {
+    const std::vector<FloatingTextManager*> managers = {
+        AssetDatabase::Load<PlayerUiManager>("settings/player_ui_manager.json"),
+        AssetDatabase::Load<EnemyUiManager>("settings/enemy_ui_manager.json"),
+        AssetDatabase::Load<PeopleUiManager>("settings/people_ui_manager.json")};
+    for (FloatingTextManager* manager : managers) {
+        ASSERT_NE(manager, nullptr);
+        EXPECT_GT(manager->TransitionTime, 0);
+        for (const Ref<Node>& panel : {manager->PositiveCanvas, manager->NegativeCanvas}) {
+            ASSERT_TRUE(panel) << manager->assetPath();
+            const Canvas* canvas = panel->GetComponent<Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_EQ(canvas->renderMode, RenderMode::WorldSpace);
+            EXPECT_NE(panel->GetComponentInChildren<ui::Text>(), nullptr);
+        }
+    }
+    EXPECT_FLOAT_EQ(AssetDatabase::Load<PeopleUiManager>("settings/people_ui_manager.json")->timeToDisplayHelp, 1);
 }
 
 }  // namespace
