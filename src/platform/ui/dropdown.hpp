@@ -39,6 +39,8 @@ public:
 
     void Fields(FieldVisitor& f) override;
     void Awake() override;
+    // An open list closes with its drop-down.
+    void OnDisable() override { Hide(); }
     void OnDestroy() override { Hide(); }
     void OnPointerClick(const PointerEventData&) override;
 

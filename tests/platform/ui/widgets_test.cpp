@@ -199,6 +199,16 @@ TEST_F(Controls, ADropdownOpensItsListAndAChoiceSetsTheValue) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(Controls, AnOpenListClosesWhenItsDropdownIsHidden) {
+    auto* dropdown = ui.Get<ui::Dropdown>("Canvas/Dropdown");
+    ui.Tap(350, 185);
+    ASSERT_TRUE(dropdown->IsExpanded());
+    dropdown->node().SetActive(false);
+    EXPECT_FALSE(dropdown->IsExpanded());
+    ui.engine.Frame(1.0f / 60);
+    EXPECT_EQ(ui.Find("Canvas/Blocker"), nullptr) << "the blocker does not stay behind to eat presses";
+}
+
 TEST_F(Controls, ADropdownValueIsKeptInsideItsOptions) {
     auto* dropdown = ui.Get<ui::Dropdown>("Canvas/Dropdown");
     dropdown->SetValue(5);
