@@ -6,6 +6,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/gl_canvas_pass.hpp"
 #include "platform/render/gl_mesh.hpp"
 #include "platform/render/gl_program.hpp"
 #include "platform/render/gl_shaders.hpp"
@@ -56,6 +57,7 @@ struct GlRenderer::State {
     GlMeshCache meshes;
     GlFrameTarget frame;
     GlShadowMap shadowMap;
+    GlCanvasPass canvases;
     GLuint emptyVertexArray = 0;
     bool built = false;
     float currentShadowStrength = 0;
@@ -175,6 +177,7 @@ struct GlRenderer::State {
         DrawItems(list.transparent);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
+        canvases.DrawWorld(camera.ViewProjection(), meshes);
     }
 
 };
@@ -183,7 +186,7 @@ GlRenderer::GlRenderer(GlRendererOptions options) : state_(std::make_unique<Stat
     state_->options = options;
     state_->built = state_->surface.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment) &&
                     state_->shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
-                    state_->sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment);
+                    state_->sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && state_->canvases.Build();
     glGenVertexArrays(1, &state_->emptyVertexArray);
 }
 
@@ -197,6 +200,7 @@ void GlRenderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int hei
     State& s = *state_;
     if (!s.built || !s.frame.Begin(width, height, s.options.samples)) return;
     const std::vector<Camera*> cameras = CollectCameras(scenes);
+    s.canvases.Collect(scenes);
     if (cameras.empty()) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -206,6 +210,8 @@ void GlRenderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int hei
         s.DrawCamera(scenes, *camera, first);
         first = false;
     }
+    s.frame.Begin(width, height, s.options.samples);
+    s.canvases.DrawScreen(width, height, s.meshes);
     s.frame.Resolve();
     s.meshes.EndFrame();
     glBindVertexArray(0);
