@@ -8,6 +8,7 @@
 #include "platform/render/font.hpp"
 #include "platform/render/gl_shaders.hpp"
 #include "platform/ui/canvas.hpp"
+#include "platform/ui/event_system.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/text.hpp"
@@ -104,15 +105,6 @@ private:
     std::vector<int> triangles_;
 };
 
-// Every drawn image and text below a root canvas, in tree order, grouped by sorting canvas.
-void CollectTree(const Node& node, std::vector<std::pair<const Canvas*, const ui::Graphic*>>& out) {
-    if (!node.activeInHierarchy()) return;
-    const ui::Graphic* graphics[] = {node.GetComponent<ui::Image>(), node.GetComponent<ui::Text>()};
-    for (const ui::Graphic* g : graphics)
-        if (g && g->IsDrawn()) out.emplace_back(&g->canvas()->sortingCanvas(), g);
-    for (const Node* child : node.children()) CollectTree(*child, out);
-}
-
 }  // namespace
 
 GlCanvasPass::~GlCanvasPass() {
@@ -132,15 +124,16 @@ bool GlCanvasPass::Build() {
 void GlCanvasPass::Collect(const std::vector<Scene*>& scenes) {
     world_.clear();
     screen_.clear();
-    std::vector<std::pair<const Canvas*, const ui::Graphic*>> found;
-    for (const Scene* scene : scenes)
-        for (const Canvas* canvas : scene->FindObjectsOfType<Canvas>())
-            if (canvas->isActiveAndEnabled() && canvas->isRootCanvas()) CollectTree(canvas->node(), found);
-    for (const auto& [canvas, graphic] : found) {
-        auto& groups = canvas->IsScreenSpace() ? screen_ : world_;
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) { return g.canvas == canvas; });
-        if (it == groups.end()) it = groups.insert(groups.end(), Group{canvas, {}});
-        it->graphics.push_back(graphic);
+    // The UI's own draw order (the one its raycasts read backwards), split into groups per
+    // sorting canvas; screen groups of several scenes are then merged by sorting order.
+    for (const Scene* scene : scenes) {
+        for (const ui::Graphic* graphic : ui::GraphicsInDrawOrder(*scene)) {
+            const Canvas* canvas = graphic->canvas() ? &graphic->canvas()->sortingCanvas() : nullptr;
+            if (!canvas) continue;
+            auto& groups = canvas->IsScreenSpace() ? screen_ : world_;
+            if (groups.empty() || groups.back().canvas != canvas) groups.push_back(Group{canvas, {}});
+            groups.back().graphics.push_back(graphic);
+        }
     }
     std::stable_sort(screen_.begin(), screen_.end(),
                      [](const Group& a, const Group& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
@@ -184,12 +177,12 @@ void GlCanvasPass::DrawGroup(const Group& group, const Matrix4& viewProjection, 
         }
         const Node& node = graphic->node();
         if (const auto* text = dynamic_cast<const ui::Text*>(graphic)) {
-            for (const GlyphQuad& q : text->Layout().quads) builder.Glyph(node, q, text->color);
+            for (const GlyphQuad& q : text->Layout().quads) builder.Glyph(node, q, text->drawColor());
         } else {
             const auto& image = static_cast<const ui::Image&>(*graphic);
             const RectTransform* rect = image.rectTransform();
             if (!rect) continue;
-            builder.Fan(node, image.FilledShape(), image.color, rect->rect(), texture != white_);
+            builder.Fan(node, image.FilledShape(), image.drawColor(), rect->rect(), texture != white_);
         }
     }
     flush();
