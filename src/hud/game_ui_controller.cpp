@@ -1,12 +1,16 @@
 #include "hud/game_ui_controller.hpp"
 
+#include <string>
+
 #include "input/floating_joystick.hpp"
 #include "level/game_manager.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/ui/text.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
+#include "profile/player_prefs_contoller.hpp"
 #include "services/zorvik.hpp"
 
 namespace hm {
@@ -16,15 +20,28 @@ HM_REGISTER_COMPONENT(GameUiController)
 void GameUiController::Awake() { RegisterInstance(this); }
 
 void GameUiController::Start() {
-    if (GameManager* manager = GameManager::Instance.Get()) bulletCount_ = manager->levelSettings.RemainingBullets;
+    InitBullets();
     floatingJoystick = scene().FindObjectOfType<FloatingJoystick>();
     UpdateEnemyCountValues();
 }
 
+void GameUiController::InitBullets() {
+    ShowBulletCount();
+    Node* icons = bulletCountSettings.IconsContainer.Get();
+    if (!icons) return;
+    if (Node* icon = icons->FindChild(PlayerPrefsContoller::GetSelectedCharacterName())) icon->SetActive(true);
+}
+
+void GameUiController::ShowBulletCount() {
+    if (GameManager* manager = GameManager::Instance.Get()) bulletCount_ = manager->levelSettings.RemainingBullets;
+    const Node* label = bulletCountSettings.Text.Get();
+    if (ui::Text* text = label ? label->GetComponentInChildren<ui::Text>(true) : nullptr)
+        text->text = std::to_string(bulletCount_);
+}
+
 void GameUiController::RefreshBulletCount() {
-    GameManager* manager = GameManager::Instance.Get();
-    if (!manager) return;
-    bulletCount_ = manager->levelSettings.RemainingBullets;
+    if (!GameManager::Instance) return;
+    ShowBulletCount();
     if (bulletCount_ != 0) return;
 
     if (FloatingJoystick* joystick = floatingJoystick.Get()) joystick->node().SetActive(false);
@@ -46,6 +63,7 @@ void GameUiController::UpdateEnemyCountValues() {
     int total = 0;
     for (PlayerPositions* position : scene().FindObjectsOfType<PlayerPositions>()) total += position->EnemyCount;
     enemyCount_ = total;
+    if (ui::Text* text = enemyCountSettings.text.Get()) text->text = std::to_string(total);
 }
 
 void GameUiController::PlayerWin() { RecordOutcome(LevelOutcome::Won); }

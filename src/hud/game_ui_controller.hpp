@@ -1,6 +1,7 @@
-// GameUiController: the in-level HUD. For now it keeps the two counters the level needs (the
-// bullets left and the enemies left), runs the out-of-bullets rule and records how the level
-// ended; the panels, buttons and texts of the full HUD build on it.
+// GameUiController: the in-level HUD. For now it shows the two counters the level needs (the
+// bullets left, with the selected character's icon, and the enemies left), runs the
+// out-of-bullets rule and records how the level ended; the panels and buttons of the full HUD
+// build on it.
 //
 // A level is over at the first PlayerWin or PlayerLose: later calls (a second surrender, the
 // out-of-bullets loss after a win) do not change the recorded outcome.
@@ -10,6 +11,7 @@
 #include "platform/core/component.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/singleton.hpp"
+#include "platform/ui/text.hpp"
 
 namespace hm {
 
@@ -19,9 +21,32 @@ enum class LevelOutcome : int { None = 0, Won = 1, Lost = 2 };
 class GameUiController : public Component, public Singleton<GameUiController> {
     HM_COMPONENT(GameUiController)
 public:
+    // The bullet counter.
+    struct BulletCountSettings {
+        Ref<Node> Text;            // carries the text of the bullets left in this level
+        Ref<Node> IconsContainer;  // one child per character, named after it; all start hidden
+
+        void Fields(FieldVisitor& f) {
+            f("Text", Text);
+            f("IconsContainer", IconsContainer);
+        }
+    };
+    // The enemy counter.
+    struct EnemyCountSettings {
+        Ref<ui::Text> text;  // the enemies left at the level's active positions
+
+        void Fields(FieldVisitor& f) { f("text", text); }
+    };
+
+    BulletCountSettings bulletCountSettings;
+    EnemyCountSettings enemyCountSettings;
     Ref<FloatingJoystick> floatingJoystick;  // looked up in the scene at start
 
-    void Fields(FieldVisitor& f) override { f("floatingJoystick", floatingJoystick); }
+    void Fields(FieldVisitor& f) override {
+        f("bulletCountSettings", bulletCountSettings);
+        f("enemyCountSettings", enemyCountSettings);
+        f("floatingJoystick", floatingJoystick);
+    }
 
     void Awake() override;
     void Start() override;
@@ -41,6 +66,9 @@ public:
     static const char* OutcomeName(LevelOutcome outcome);
 
 private:
+    // Bullet text and the selected character's icon.
+    void InitBullets();
+    void ShowBulletCount();
     void RecordOutcome(LevelOutcome outcome);
     void LoseUnlessFinished();
 

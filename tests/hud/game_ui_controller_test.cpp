@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "input/floating_joystick.hpp"
@@ -13,6 +14,12 @@
 #include "platform/assets/scene_manager.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/store/store_test_support.hpp"
+#include "platform/ui/text.hpp"
+#include "profile/player_prefs_contoller.hpp"
+#include "profile/profile_keys.hpp"
+#include "profile/zorvik_player_prefs.hpp"
 
 namespace hm {
 namespace {
@@ -21,14 +28,29 @@ constexpr float kFrame = 0.02f;
 
 class GameUiControllerTest : public ::testing::Test {
 protected:
-    void TearDown() override { SceneManager::Shutdown(); }
+    void SetUp() override {
+        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
+        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
+        ZorvikPlayerPrefs::SetStore(store_.get());
+        PlayerPrefsContoller::SetSelectCharacter("Eva", 1);
+    }
+    void TearDown() override {
+        SceneManager::Shutdown();
+        ZorvikPlayerPrefs::SetStore(nullptr);
+    }
 
     // Two positions: the first guarded by `firstCount`, the last empty. One bullet.
     GameUiController& Start(int firstCount) {
         const std::string text = R"({"nodes": [
           {"name": "Level", "components": [{"component": "GameManager", "levelSettings": {"RemainingBullets": 1, "Score": 4}}],
            "children": [
-            {"name": "Hud", "components": [{"component": "GameUiController"}]},
+            {"name": "Hud", "components": [{"component": "GameUiController",
+               "bulletCountSettings": {"Text": "Level/Hud/Bullets", "IconsContainer": "Level/Hud/Icons"},
+               "enemyCountSettings": {"text": "Level/Hud/Enemies"}}],
+             "children": [
+              {"name": "Bullets", "children": [{"name": "Label", "components": [{"component": "Text"}]}]},
+              {"name": "Enemies", "components": [{"component": "Text"}]},
+              {"name": "Icons", "children": [{"name": "Rio", "active": false}, {"name": "Eva", "active": false}]}]},
             {"name": "P1", "components": [{"component": "PlayerPositions", "EnemyCount": )" + std::to_string(firstCount) + R"(}],
              "children": [{"name": "CoverPoint"}, {"name": "AimPoint"}, {"name": "Waypoints"}]},
             {"name": "P2", "components": [{"component": "PlayerPositions", "EnemyCount": 0}],
@@ -51,6 +73,10 @@ protected:
         hud.RefreshBulletCount();
     }
 
+    std::string TextOf(const char* path) { return scene_->Find(path)->GetComponentInChildren<ui::Text>()->text; }
+
+    testing::TemporaryDirectory directory_;
+    std::unique_ptr<PreferenceStore> store_;
     Engine engine_;
     Scene* scene_ = nullptr;
 };
@@ -58,16 +84,23 @@ protected:
 TEST_F(GameUiControllerTest, CountsTheBulletsAndTheEnemiesOfActivePositions) {
     GameUiController& hud = Start(3);
     EXPECT_EQ(hud.bulletCount(), 1);
+    EXPECT_EQ(TextOf("Level/Hud/Bullets"), "1");
     EXPECT_EQ(hud.enemyCount(), 3);
+    EXPECT_EQ(TextOf("Level/Hud/Enemies"), "3");
+    EXPECT_TRUE(scene_->Find("Level/Hud/Icons/Eva")->activeSelf());
+    EXPECT_FALSE(scene_->Find("Level/Hud/Icons/Rio")->activeSelf());
+
     PlayerController::Instance->positions[0]->DecreaseEnemyCount();
     hud.UpdateEnemyCountValues();
     EXPECT_EQ(hud.enemyCount(), 2);
+    EXPECT_EQ(TextOf("Level/Hud/Enemies"), "2");
 }
 
 TEST_F(GameUiControllerTest, TheLastBulletSwitchesTheJoystickOffAndLosesThreeSecondsLater) {
     GameUiController& hud = Start(2);
     SpendLastBullet(hud);
     EXPECT_EQ(hud.bulletCount(), 0);
+    EXPECT_EQ(TextOf("Level/Hud/Bullets"), "0");
     EXPECT_FALSE(scene_->Find("Joystick")->activeSelf());
     Seconds(2.9f);
     EXPECT_EQ(hud.outcome(), LevelOutcome::None);
