@@ -2,6 +2,7 @@
 // shapes and poses of colliders, the settings and poses of bodies, and writing dynamic bodies
 // back to their nodes after a step.
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/layers.hpp"
 #include "platform/core/node.hpp"
@@ -67,6 +68,18 @@ bool NearlySame(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
+
+bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+// A node sent to infinity (or NaN) by a bad value leaves its collider where it last stood:
+// Bullet's trees must never hold a box without bounds.
+bool Usable(const ShapeGeometry& g) {
+    return Finite(g.center) && Finite(g.rotation) && Finite(g.halfExtents) && std::isfinite(g.radius) &&
+           std::isfinite(g.halfSegment);
+}
+
+bool FinitePose(const Node& node) { return Finite(node.position()) && Finite(node.rotation()); }
 
 int Depth(const Node& node) {
     int depth = 0;
@@ -150,6 +163,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& cp) {
     if (!moved && !cp.changed && !cp.needsBuild && cp.layer == node.layer()) return;
 
     const ShapeGeometry g = cp.collider->WorldGeometry();
+    if (!Usable(g)) return;
     const bool trigger = cp.collider->isTrigger();
     const int layer = node.layer();
     if (!cp.shape || !SizeOf(g).SameAs(cp.shapeSize) || trigger != cp.trigger) cp.needsBuild = true;
@@ -241,6 +255,7 @@ btTransform PhysicsWorld::Impl::BodyFrame(const BodyProxy& bp) const {
 
 void PhysicsWorld::Impl::SyncBody(BodyProxy& bp, bool atStep) {
     Rigidbody& rb = *bp.rigidbody;
+    if (!FinitePose(rb.node())) return;
     if (atStep) {
         const BodyParams p = ParamsOf(rb);
         const BodyParams& a = bp.applied;
@@ -419,6 +434,7 @@ void PhysicsWorld::Impl::WriteBackBodies() {
     std::stable_sort(moving.begin(), moving.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (auto& [depth, bp] : moving) {
         const btTransform& t = bp->body->getWorldTransform();
+        if (!Finite(FromBt(t.getOrigin())) || !Finite(FromBt(t.getRotation()))) continue;
         const Quaternion rotation = FromBt(t.getRotation()).normalized();
         Node& node = bp->rigidbody->node();
         node.SetRotation(rotation);

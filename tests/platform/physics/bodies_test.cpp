@@ -1,5 +1,7 @@
 // Rigid bodies: falling and coming to rest on a floor, kinematic and weightless bodies, a body
 // added at run time (a dropped weapon), impulses, and bodies made of several child colliders.
+#include <limits>
+
 #include "physics_fixture.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics.hpp"
@@ -135,6 +137,32 @@ TEST_F(PhysicsTest, RemovingTheBodyLeavesItsColliderWhereItStands) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(*scene, {0, 10, 0}, Vector3::down(), 20, Layers::kAll, hit));
     EXPECT_NEAR(hit.point.y, y + 0.5f, 1e-3f);
+}
+
+}  // namespace
+}  // namespace hm::test
+
+namespace hm::test {
+namespace {
+
+TEST_F(PhysicsTest, ANodeSentToNowhereLeavesItsColliderWhereItLastStood) {
+    Load(WithFloor(R"(
+      {"name": "Crate", "position": [0, 3, 0], "components": [
+        {"component": "BoxCollider"}, {"component": "Rigidbody"}]},
+      {"name": "Post", "position": [5, 1, 0], "components": [{"component": "BoxCollider"}]},
+      {"name": "Ball", "position": [-5, 3, 0], "components": [
+        {"component": "SphereCollider"}, {"component": "Rigidbody"}]})"));
+    Steps(10);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    Get("Crate").SetPosition({nan, 0, 0});
+    Get("Post").SetPosition({std::numeric_limits<float>::infinity(), 0, 0});
+    Steps(100);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, {5, 5, 0}, Vector3::down(), 10, Layers::kAll, hit));
+    EXPECT_EQ(hit.node()->name(), "Post");
+    EXPECT_NEAR(hit.point.y, 1.5f, 1e-3f);
+    EXPECT_NEAR(Get("Ball").position().y, 0.5f, 0.03f) << "the rest of the world goes on";
+    EXPECT_FALSE(Physics::CheckSphere(*scene, {0, 1, 0}, 100, Layers::Bit(20)));
 }
 
 }  // namespace
