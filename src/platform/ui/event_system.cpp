@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "platform/assets/scene_manager.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/screen.hpp"
@@ -70,12 +71,26 @@ void CollectDrawn(const Node& node, const Canvas* canvas, int order, std::vector
     for (const Node* child : node.children()) CollectDrawn(*child, canvas, order, out);
 }
 
-std::vector<DrawnGraphic> DrawnInOrder(const Scene& scene) {
+std::vector<DrawnGraphic> DrawnInOrder(const std::vector<const Scene*>& scenes) {
     std::vector<DrawnGraphic> drawn;
-    for (const Node* root : scene.roots()) CollectDrawn(*root, nullptr, 0, drawn);
+    for (const Scene* scene : scenes)
+        for (const Node* root : scene->roots()) CollectDrawn(*root, nullptr, 0, drawn);
     std::stable_sort(drawn.begin(), drawn.end(),
                      [](const DrawnGraphic& a, const DrawnGraphic& b) { return a.order < b.order; });
     return drawn;
+}
+
+// The scenes whose graphics share the screen with this one's: the active scene, then the
+// persistent one (drawn over it at the same sorting order). A scene outside the scene manager
+// (a test's) is alone.
+std::vector<const Scene*> ScreenScenes(const Scene& scene) {
+    // Without an active scene the manager is not in use: nothing to share the screen with (and
+    // no persistent scene is made for nothing).
+    const Scene* active = SceneManager::GetActiveScene();
+    if (!active) return {&scene};
+    const Scene* persistent = &SceneManager::PersistentScene();
+    if (&scene != active && &scene != persistent) return {&scene};
+    return {active, persistent};
 }
 
 // The first node at or above `from` with a live handler of this kind.
@@ -103,11 +118,13 @@ void Send(Node* node, Call call) {
 
 }  // namespace
 
-std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) {
+std::vector<Graphic*> GraphicsInDrawOrder(const std::vector<const Scene*>& scenes) {
     std::vector<Graphic*> graphics;
-    for (const DrawnGraphic& d : DrawnInOrder(scene)) graphics.push_back(d.graphic);
+    for (const DrawnGraphic& d : DrawnInOrder(scenes)) graphics.push_back(d.graphic);
     return graphics;
 }
+
+std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene) { return GraphicsInDrawOrder({&scene}); }
 
 EventSystem* EventSystem::Of(const Scene& scene) { return scene.GetSystem<EventSystem>(); }
 
@@ -146,7 +163,7 @@ void EventSystem::HandleEvent(const InputEvent& event) {
 namespace {
 // The raycast targets under the point, topmost first; only the first when `all` is null.
 Graphic* Raycast(const Scene& scene, Vector2 screenPoint, std::vector<Graphic*>* all) {
-    const std::vector<DrawnGraphic> drawn = DrawnInOrder(scene);
+    const std::vector<DrawnGraphic> drawn = DrawnInOrder(ScreenScenes(scene));
     const Canvas* lastCanvas = nullptr;
     const Camera* camera = nullptr;
     for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
@@ -192,7 +209,8 @@ void EventSystem::PointerDown(const InputEvent& event) {
     // A press on a pointer still held (its release was lost) ends the old press first.
     if (presses_.count(event.pointerId)) PointerUp(event, false);
     Graphic* hit = RaycastTopmost(event.position);
-    if (!hit) return;
+    // Every scene's system sees the press; the one whose scene holds the topmost target takes it.
+    if (!hit || hit->node().scene() != &scene_) return;
     Node* hitNode = &hit->node();
     Press press;
     Node* pressNode = HandlerNode<IPointerDownHandler>(hitNode);

@@ -25,6 +25,9 @@ class Graphic;
 // their canvas (Canvas::sortingCanvas), then in hierarchy order (a parent before its children). The renderer
 // draws this list; raycasts read it backwards.
 std::vector<Graphic*> GraphicsInDrawOrder(const Scene& scene);
+// The same for scenes that share the screen, in the order given (the active scene, then the
+// persistent one): at equal sorting orders a later scene's graphics are drawn over an earlier's.
+std::vector<Graphic*> GraphicsInDrawOrder(const std::vector<const Scene*>& scenes);
 
 class EventSystem : public SceneSystem {
 public:
@@ -37,7 +40,8 @@ public:
     // first frame, after a resize, after a camera moved).
     void RefreshLayout();
 
-    // The raycast targets under a screen point, topmost first.
+    // The raycast targets under a screen point, topmost first, among the graphics of every
+    // scene on screen (an overlay kept across scene loads covers the scene below it).
     std::vector<Graphic*> RaycastAll(Vector2 screenPoint) const;
     Graphic* RaycastTopmost(Vector2 screenPoint) const;
     // Whether a pointer is held down on a UI target.

@@ -147,6 +147,25 @@ TEST_F(Routing, TheLayoutFollowsAResizedScreen) {
     EXPECT_EQ(Of("Back/Pad").size(), 3u) << "the pad moved to the new centre";
 }
 
+TEST_F(Routing, AnOverlayKeptAcrossScenesCoversTheSceneBelow) {
+    Node* overlay = ui.scene->CreateNode("Countdown");
+    overlay->AddComponent<Canvas>();
+    auto* rt = ui.scene->CreateNode("Dim", overlay)->AddComponent<RectTransform>();
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({1, 1});
+    rt->SetSizeDelta({0, 0});
+    rt->node().AddComponent<ui::Image>();
+    auto* probe = rt->node().AddComponent<PointerProbe>();
+    SceneManager::DontDestroyOnLoad(*overlay);
+    ASSERT_EQ(overlay->scene(), &SceneManager::PersistentScene());
+    ui.Tap(190, 100);
+    EXPECT_EQ(probe->events.size(), 3u);
+    EXPECT_TRUE(Of("Back/Pad").empty()) << "one press, one receiver";
+    overlay->SetActive(false);
+    ui.Tap(190, 100);
+    EXPECT_EQ(Of("Back/Pad").size(), 3u);
+}
+
 TEST(GraphicsInDrawOrder, CanvasOrderThenHierarchy) {
     test::UiScene ui{kScene};
     ASSERT_NE(ui.scene, nullptr) << ui.error;
