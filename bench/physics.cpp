@@ -238,6 +238,17 @@ void BM_TenViewConesOneFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TenViewConesOneFrame)->Unit(benchmark::kMicrosecond);
 
+// For scale: one physics step of that level (ten standing ragdolls, nothing falling).
+void BM_LevelPhysicsStep(benchmark::State& state) {
+    Level& l = TheLevel();
+    PhysicsWorld& world = *PhysicsWorld::Of(*l.scene);
+    for (auto _ : state) {
+        world.FixedStep(0.02f);
+        world.AfterFixedStep();
+    }
+}
+BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond);
+
 // Remembers each benchmark's time per iteration, to print the two figures at the end.
 class FigureReporter : public benchmark::ConsoleReporter {
 public:
