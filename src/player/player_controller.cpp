@@ -4,6 +4,7 @@
 #include <string>
 
 #include "enemy/enemy_target.hpp"
+#include "enemy/player_ui_manager.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "input/floating_joystick.hpp"
 #include "level/camera_controller.hpp"
@@ -49,6 +50,7 @@ void PlayerController::Fields(FieldVisitor& f) {
     f("shooting", shooting);
     f("SoundZone", SoundZone);
     f("weapon", weapon);
+    f("uiManager", uiManager);
     f("deltaTime", deltaTime);
     f("unscaledDeltaTime", unscaledDeltaTime);
     f("joystick", joystick);
@@ -96,9 +98,12 @@ void PlayerController::Start() {
     if (PlayerAimTrajectory* path = trajectory.Get()) path->Init(shootPoint.Get(), lineRenderer.Get());
     if (PlayerWeapon* weapons = weapon.Get()) weapons->Init(&node());
     if (PlayerShooting* shots = shooting.Get()) shots->Init(&node(), SoundZone.Get());
+    if (PlayerUiManager* texts = uiManager.Get()) texts->Init(&node());
 }
 
 PlayerShooting* PlayerController::Shooting() const { return shooting.Get(); }
+
+PlayerUiManager* PlayerController::UiManager() const { return uiManager.Get(); }
 
 // --- every physics step and frame --------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "enemy/enemy_target.hpp"
+#include "enemy/player_ui_manager.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "input/floating_joystick.hpp"
 #include "level/camera_controller.hpp"
@@ -85,6 +86,7 @@ std::string LevelText(int firstCount, int positionCount) {
         "movement": "@test/player_controller_movement.json", "aiming": "@test/player_controller_aiming.json",
         "animation": "@test/player_controller_animation.json", "weapon": "@test/player_controller_weapon.json",
         "shooting": "@test/player_controller_shooting.json", "SoundZone": "Rio/SoundZone",
+        "uiManager": "@test/player_controller_texts.json",
         "positions": [)" + refs + R"(]}], "children": [{"name": "Hand", "children": [{"name": "Gun"}]}, {"name": "SoundZone", "scale": [0, 0, 0]}]},
       {"name": "Guard", "components": [{"component": "PlayerTestEnemy"}], "children": [{"name": "Head"}]}]})";
 }
@@ -105,6 +107,7 @@ protected:
         auto shooting = std::make_unique<PlayerShooting>();
         shooting->soundDistance = 10;
         AssetDatabase::Add("test/player_controller_shooting.json", std::move(shooting));
+        AssetDatabase::Add("test/player_controller_texts.json", std::make_unique<PlayerUiManager>());
     }
     void TearDown() override {
         SceneManager::Shutdown();
@@ -183,6 +186,8 @@ TEST_F(PlayerControllerTest, StartWiresTheSettingsAndGivesThePlayerItsOwnAnimati
     EXPECT_EQ(player.movement->transform.Get(), &player.node());
     EXPECT_EQ(player.shooting->transfrom.Get(), &player.node());
     EXPECT_EQ(player.shooting->soundZone.Get(), scene_->Find("Rio/SoundZone"));
+    ASSERT_NE(player.UiManager(), nullptr);
+    EXPECT_EQ(player.UiManager()->Owner(), &player.node());
     ASSERT_EQ(player.weapon->weapons.size(), 1u);
     EXPECT_EQ(player.weapon->weapons[0].Get(), scene_->Find("Rio/Hand/Gun"));
 }
