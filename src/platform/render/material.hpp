@@ -1,5 +1,5 @@
 // Material: how a surface looks — a colour, an optional texture name, lit or unlit, opaque
-// or see-through. A settings asset, so scenes share one by reference ("@materials/Wall.json")
+// or see-through. A settings asset, so scenes share one by reference ("@materials/wall.json")
 // and game code loads one by resource path (Material::Load("Materials/Common")).
 #pragma once
 

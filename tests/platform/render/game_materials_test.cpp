@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cctype>
 #include <filesystem>
+#include <set>
 
 #include "platform/assets/asset_database.hpp"
 #include "platform/core/log.hpp"
@@ -29,32 +31,37 @@ protected:
 
 float Distance(Color a, Color b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + (a.g - b.g) * (a.g - b.g) + (a.b - b.b) * (a.b - b.b)); }
 
-TEST_F(GameMaterials, EveryMaterialFileLoads) {
+TEST_F(GameMaterials, EveryMaterialFileLoadsAndNoTwoNamesDifferOnlyInCase) {
+    std::set<std::string> lowerNames;
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(kAssetDir + "/materials")) {
         const std::string name = entry.path().stem().string();
         EXPECT_NE(Material::Load("Materials/" + name), nullptr) << name;
+        std::string lower = name;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(lowerNames.insert(lower).second) << name << " clashes on a case-blind file system";
         ++count;
     }
     EXPECT_GT(count, 0);
 }
 
 TEST_F(GameMaterials, TheGameFindsItsMaterialsByResourcePath) {
-    for (const char* path : {"Materials/Common", "Materials/water", "Materials/Ground", "Materials/Wall",
-                             "Materials/MirrorWall", "Materials/Target", "Materials/ViewCone", "Materials/Preview"})
+    for (const char* path : {"Materials/Common", "Materials/water", "Materials/ground", "Materials/wall",
+                             "Materials/mirror", "Materials/dummy_cloth", "Materials/view_cone", "Materials/aim_line"})
         EXPECT_NE(Material::Load(path), nullptr) << path;
     const Material* water = Material::Load("Materials/water");
     ASSERT_NE(water, nullptr);
     EXPECT_TRUE(water->transparent) << "water is drawn over the model";
-    const Material* cone = Material::Load("Materials/ViewCone");
+    const Material* cone = Material::Load("Materials/view_cone");
     ASSERT_NE(cone, nullptr);
     EXPECT_TRUE(cone->transparent && cone->doubleSided) << "the cone is a see-through fan";
 }
 
 TEST_F(GameMaterials, CharactersAndWallKindsAreToldApartByColour) {
     const std::vector<std::vector<std::string>> groups = {
-        {"Rio", "Eva", "Caden", "James", "Draconia", "Bowi", "Thomas"},
-        {"Wall", "MirrorWall", "Target", "Ground"},
+        {"rio_clothes", "eva_clothes", "caden_clothes", "james_clothes", "draconia_clothes", "bowi_clothes",
+         "thomas_clothes"},
+        {"wall", "mirror", "dummy_cloth", "ground", "crate"},
     };
     for (const auto& group : groups) {
         for (std::size_t i = 0; i < group.size(); ++i) {
