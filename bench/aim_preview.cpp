@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "input/joystick.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
@@ -73,13 +74,8 @@ Scene* LoadLevel(std::string& label) {
     return SceneManager::Activate(std::move(r.scene));
 }
 
-// The preview the level's player uses, or one made for the stand-in.
-PlayerAimTrajectory* Preview(Scene& scene, std::unique_ptr<PlayerAimTrajectory>& own) {
-    if (PlayerController* player = PlayerController::Instance.Get())
-        if (PlayerAimTrajectory* aim = player->trajectory.Get()) {
-            if (!aim->shootPoint) aim->Init(player->shootPoint.Get(), player->lineRenderer.Get());
-            return aim;
-        }
+// A preview made for the stand-in, drawn every frame by a HeldAim.
+PlayerAimTrajectory* StandInPreview(Scene& scene, std::unique_ptr<PlayerAimTrajectory>& own) {
     own = std::make_unique<PlayerAimTrajectory>();
     own->TrajectoryLength = 20;
     own->overlapCheckSize = 0.1f;
@@ -92,15 +88,21 @@ PlayerAimTrajectory* Preview(Scene& scene, std::unique_ptr<PlayerAimTrajectory>&
     return own.get();
 }
 
-// Two mirrors facing each other across the shoot point, square to the aim `axis` (x or z).
-void AddFacingMirrors(Scene& scene, Vector3 muzzle, bool alongX) {
+// Two mirrors facing each other across the shoot point, square to the horizontal `axis`.
+void AddFacingMirrors(Scene& scene, Vector3 muzzle, Vector3 axis) {
     for (float side : {-1.5f, 1.5f}) {
         Node* mirror = scene.CreateNode("BenchMirror");
         mirror->SetLayer(Layers::NameToLayer("Reflective"));
-        mirror->SetPosition(muzzle + (alongX ? Vector3{side, 0, 0} : Vector3{0, 0, side}));
-        auto* box = mirror->AddComponent<BoxCollider>();
-        box->SetSize(alongX ? Vector3{0.2f, 3, 3} : Vector3{3, 3, 0.2f});
+        mirror->SetPosition(muzzle + axis * side);
+        mirror->SetRotation(Quaternion::LookRotation(axis, Vector3::up()));
+        mirror->AddComponent<BoxCollider>()->SetSize({3, 3, 0.2f});
     }
+}
+
+void RemoveBenchNodes(Scene& scene) {
+    for (Node* n : std::vector<Node*>(scene.roots()))
+        if (n->name() == "BenchMirror" || n->name() == "BenchAim") scene.Destroy(n);
+    scene.FlushDestroyed();
 }
 
 struct AimedLevel {
@@ -112,36 +114,64 @@ struct AimedLevel {
     std::string error;
 };
 
-// Loads the level, shuts the player's aim between two mirrors and holds a reflective aim at
-// one of them; `error` says why when the chain cannot be made to reach the cap.
+// The horizontal aims tried, one after the other, until no wall of the level lies on the
+// line within a segment's length (walls end the chain before any mirror does).
+constexpr Vector2 kAxes[] = {{1, 0}, {0, 1}, {0.7071f, 0.7071f}, {0.7071f, -0.7071f}};
+
+bool Capped(const AimedLevel& level) {
+    return level.aim->lineRenderer && level.aim->lineRenderer->positionCount() == PlayerAimTrajectory::kMaxReflectiveBounces + 2;
+}
+
+// The level's own player aims: a press and a drag on the level's joystick step it out to
+// its aim point, and from then on it redraws the preview after every animation pass.
+bool AimWithThePlayer(AimedLevel& level) {
+    PlayerController* player = PlayerController::Instance.Get();
+    Joystick* stick = level.scene->FindObjectOfType<Joystick>();
+    if (!player || !stick || !player->trajectory) return false;
+    level.label += ", the player aiming";
+    level.aim = player->trajectory.Get();
+    level.aim->type = TrajectoryType::Reflective;
+    for (Vector2 axis : kAxes) {
+        stick->onPointureDownDelegate.Invoke();
+        stick->ApplyDragInput(axis * 0.9f);
+        level.engine.RunFrames(60, kFrame);  // out of cover and aimed
+        if (!level.aim->shootPoint) return false;
+        AddFacingMirrors(*level.scene, level.aim->shootPoint->position(), Vector3{axis.x, 0, axis.y});
+        level.engine.RunFrames(2, kFrame);
+        if (Capped(level)) return true;
+        RemoveBenchNodes(*level.scene);
+    }
+    return true;
+}
+
+// Without a player, a HeldAim draws the stand-in's preview where the player would.
+void AimWithAHeldPreview(AimedLevel& level) {
+    level.aim = StandInPreview(*level.scene, level.ownAim);
+    if (!level.aim->shootPoint || !level.aim->lineRenderer) return;
+    level.aim->type = TrajectoryType::Reflective;
+    for (Vector2 axis : kAxes) {
+        AddFacingMirrors(*level.scene, level.aim->shootPoint->position(), Vector3{axis.x, 0, axis.y});
+        auto* hold = level.scene->CreateNode("BenchAim")->AddComponent<HeldAim>();
+        hold->trajectory = level.aim;
+        hold->horizontal = axis.x;
+        hold->vertical = axis.y;
+        level.engine.RunFrames(2, kFrame);
+        if (Capped(level)) return;
+        RemoveBenchNodes(*level.scene);
+    }
+}
+
+// Loads the level and holds a reflective aim between two mirrors; `error` says why when the
+// chain cannot be made to reach the cap.
 void PrepareCappedAim(AimedLevel& level) {
     level.scene = LoadLevel(level.label);
     if (!level.scene) {
         level.error = "no level to load";
         return;
     }
-    level.aim = Preview(*level.scene, level.ownAim);
-    if (!level.aim || !level.aim->shootPoint || !level.aim->lineRenderer) {
-        level.error = "no shoot point or line renderer";
-        return;
-    }
-    level.aim->type = TrajectoryType::Reflective;
-    const Vector3 muzzle = level.aim->shootPoint->position();
-    const int capped = PlayerAimTrajectory::kMaxReflectiveBounces + 2;
-    // Aim across X first, then across Z, whichever no wall of the level cuts short.
-    for (bool alongX : {true, false}) {
-        AddFacingMirrors(*level.scene, muzzle, alongX);
-        auto* hold = level.scene->CreateNode("BenchAim")->AddComponent<HeldAim>();
-        hold->trajectory = level.aim;
-        hold->horizontal = alongX ? 1.0f : 0.0f;
-        hold->vertical = alongX ? 0.0f : 1.0f;
-        level.engine.RunFrames(2, kFrame);
-        if (level.aim->lineRenderer->positionCount() == capped) return;
-        for (Node* n : std::vector<Node*>(level.scene->roots()))
-            if (n->name() == "BenchMirror" || n->name() == "BenchAim") level.scene->Destroy(n);
-        level.scene->FlushDestroyed();
-    }
-    level.error = "the reflective chain does not reach the bounce cap";
+    level.engine.Frame(kFrame);
+    if (!AimWithThePlayer(level)) AimWithAHeldPreview(level);
+    if (!level.aim || !Capped(level)) level.error = "the reflective chain does not reach the bounce cap";
 }
 
 void BM_SandboxFrameAimingReflectiveAtTheBounceCap(benchmark::State& state) {
@@ -182,9 +212,10 @@ void BM_CappedReflectiveChain(benchmark::State& state) {
         state.SkipWithError(level.error.c_str());
         return;
     }
-    const Node* hold = level.scene->FindByName("BenchAim");
-    const HeldAim* aim = hold ? hold->GetComponent<HeldAim>() : nullptr;
-    for (auto _ : state) level.aim->DrawTrajectory(aim ? aim->horizontal : 1, aim ? aim->vertical : 0);
+    // The aim of whichever direction reached the cap: along the line between the mirrors.
+    const std::vector<Vector3>& points = level.aim->lineRenderer->GetPositions();
+    const Vector3 along = (points[1] - points[0]).normalized();
+    for (auto _ : state) level.aim->DrawTrajectory(along.x, along.z);
     state.counters["points"] = level.aim->lineRenderer->positionCount();
 }
 BENCHMARK(BM_CappedReflectiveChain)->Unit(benchmark::kMicrosecond);
