@@ -8,12 +8,14 @@
 // benchmark refuses to report when the chain is not capped. The shapes alone are measured too.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "input/joystick.hpp"
 #include "platform/app/engine.hpp"
+#include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/assets/type_registry.hpp"
@@ -22,6 +24,7 @@
 #include "platform/physics/box_collider.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "player/player_controller.hpp"
+#include "player/player_positions.hpp"
 #include "projectile/player_aim_trajectory.hpp"
 
 namespace hm {
@@ -60,13 +63,29 @@ constexpr const char* kStandIn = R"({"name": "StandIn", "nodes": [
     {"name": "Body", "tag": "enemy_body", "layer": "EnemyBody", "position": [0, 1.1, 0], "components": [{"component": "BoxCollider", "isTrigger": true, "size": [0.6, 0.8, 0.4]}]}]}
 ]})";
 
-// The level to measure: the sandbox, or the stand-in. Names which one in `label`.
+// The text of a file, or empty.
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The level to measure: the sandbox with its first character selected (a benchmark has no
+// profile to choose one), or the stand-in. Names which one in `label`.
 Scene* LoadLevel(std::string& label) {
     Log::SetConsoleLevel(LogLevel::Error);
-    const bool haveSandbox = std::filesystem::exists(std::string(HARROWMARK_ASSET_DIR) + "/scenes/sandbox.json");
-    if (haveSandbox && SceneManager::LoadFileNow("scenes/sandbox.json").empty()) {
-        label = "sandbox";
-        return SceneManager::GetActiveScene();
+    const std::string sandbox = ReadFile(AssetDatabase::Root() + "/scenes/sandbox.json");
+    if (!sandbox.empty()) {
+        SceneLoadResult r = LoadSceneText(sandbox, "scenes/sandbox.json");
+        if (r.scene) {
+            for (PlayerController* player : r.scene->FindObjectsOfType<PlayerController>(true)) {
+                player->imISelected = true;
+                break;
+            }
+            label = "sandbox";
+            return SceneManager::Activate(std::move(r.scene));
+        }
     }
     SceneLoadResult r = LoadSceneText(kStandIn, "bench/stand_in.json");
     if (!r.scene) return nullptr;
@@ -99,12 +118,6 @@ void AddFacingMirrors(Scene& scene, Vector3 muzzle, Vector3 axis) {
     }
 }
 
-void RemoveBenchNodes(Scene& scene) {
-    for (Node* n : std::vector<Node*>(scene.roots()))
-        if (n->name() == "BenchMirror" || n->name() == "BenchAim") scene.Destroy(n);
-    scene.FlushDestroyed();
-}
-
 struct AimedLevel {
     Engine engine;
     Scene* scene = nullptr;
@@ -114,16 +127,44 @@ struct AimedLevel {
     std::string error;
 };
 
-// The horizontal aims tried, one after the other, until no wall of the level lies on the
-// line within a segment's length (walls end the chain before any mirror does).
-constexpr Vector2 kAxes[] = {{1, 0}, {0, 1}, {0.7071f, 0.7071f}, {0.7071f, -0.7071f}};
-
 bool Capped(const AimedLevel& level) {
-    return level.aim->lineRenderer && level.aim->lineRenderer->positionCount() == PlayerAimTrajectory::kMaxReflectiveBounces + 2;
+    return level.aim->lineRenderer &&
+           level.aim->lineRenderer->positionCount() == PlayerAimTrajectory::kMaxReflectiveBounces + 2;
+}
+
+// A horizontal aim along which no wall lies within a segment's reach either way from `from`
+// (a wall ends the chain before any mirror can), tried every 5 degrees; zero when none is.
+Vector3 ClearAxis(Scene& scene, const PlayerAimTrajectory& aim, Vector3 from) {
+    const PhysicsAimQueries world(scene);
+    const float reach = aim.TrajectoryLength + 2;
+    for (int degrees = 0; degrees < 180; degrees += 5) {
+        const Vector3 axis = Quaternion::Euler(0, static_cast<float>(degrees), 0) * Vector3::forward();
+        if (!world.SphereCast(from, axis, aim.overlapCheckSize, reach, aim.obstacle) &&
+            !world.SphereCast(from, -axis, aim.overlapCheckSize, reach, aim.obstacle))
+            return axis;
+    }
+    return Vector3::zero();
+}
+
+// Aims the joystick along `axis` and lets the player step out and turn; then looks for a
+// line clear of walls from where the muzzle is, and aims again along it (the muzzle moves a
+// little as the arms turn). The clear line, or zero.
+Vector3 AimAlongAClearLine(AimedLevel& level, Joystick& stick) {
+    Vector3 axis{0, 0, 1};
+    for (int attempt = 0; attempt < 3 && level.aim->shootPoint; ++attempt) {
+        stick.ApplyDragInput(Vector2{axis.x, axis.z} * 0.9f);
+        level.engine.RunFrames(60, kFrame);  // out of cover and aimed
+        const Vector3 clear = ClearAxis(*level.scene, *level.aim, level.aim->shootPoint->position());
+        if (clear == Vector3::zero() || Vector3::Angle(clear, axis) < 1) return clear;
+        axis = clear;
+    }
+    return axis;
 }
 
 // The level's own player aims: a press and a drag on the level's joystick step it out to
-// its aim point, and from then on it redraws the preview after every animation pass.
+// its aim point, and from then on it redraws the preview after every animation pass. When
+// the level's walls leave no line from the aim point along which a chain could reach the cap,
+// the aim point is moved back from the walls, two units at a time.
 bool AimWithThePlayer(AimedLevel& level) {
     PlayerController* player = PlayerController::Instance.Get();
     Joystick* stick = level.scene->FindObjectOfType<Joystick>();
@@ -131,15 +172,18 @@ bool AimWithThePlayer(AimedLevel& level) {
     level.label += ", the player aiming";
     level.aim = player->trajectory.Get();
     level.aim->type = TrajectoryType::Reflective;
-    for (Vector2 axis : kAxes) {
-        stick->onPointureDownDelegate.Invoke();
-        stick->ApplyDragInput(axis * 0.9f);
-        level.engine.RunFrames(60, kFrame);  // out of cover and aimed
-        if (!level.aim->shootPoint) return false;
-        AddFacingMirrors(*level.scene, level.aim->shootPoint->position(), Vector3{axis.x, 0, axis.y});
-        level.engine.RunFrames(2, kFrame);
-        if (Capped(level)) return true;
-        RemoveBenchNodes(*level.scene);
+    PlayerPositions* position = player->positions.empty() ? nullptr : player->positions.front().Get();
+    stick->onPointureDownDelegate.Invoke();
+    for (int moved = 0; moved <= 10 && level.aim->shootPoint; moved += 2) {
+        const Vector3 axis = AimAlongAClearLine(level, *stick);
+        if (axis != Vector3::zero()) {
+            AddFacingMirrors(*level.scene, level.aim->shootPoint->position(), axis);
+            level.engine.RunFrames(2, kFrame);
+            if (moved > 0) level.label += ", aim point moved " + std::to_string(moved) + " back";
+            return true;
+        }
+        if (!position || !position->AimPoint) return true;
+        position->AimPoint->Translate({0, 0, -2});
     }
     return true;
 }
@@ -149,16 +193,13 @@ void AimWithAHeldPreview(AimedLevel& level) {
     level.aim = StandInPreview(*level.scene, level.ownAim);
     if (!level.aim->shootPoint || !level.aim->lineRenderer) return;
     level.aim->type = TrajectoryType::Reflective;
-    for (Vector2 axis : kAxes) {
-        AddFacingMirrors(*level.scene, level.aim->shootPoint->position(), Vector3{axis.x, 0, axis.y});
-        auto* hold = level.scene->CreateNode("BenchAim")->AddComponent<HeldAim>();
-        hold->trajectory = level.aim;
-        hold->horizontal = axis.x;
-        hold->vertical = axis.y;
-        level.engine.RunFrames(2, kFrame);
-        if (Capped(level)) return;
-        RemoveBenchNodes(*level.scene);
-    }
+    const Vector3 axis = ClearAxis(*level.scene, *level.aim, level.aim->shootPoint->position());
+    AddFacingMirrors(*level.scene, level.aim->shootPoint->position(), axis);
+    auto* hold = level.scene->CreateNode("BenchAim")->AddComponent<HeldAim>();
+    hold->trajectory = level.aim;
+    hold->horizontal = axis.x;
+    hold->vertical = axis.z;
+    level.engine.RunFrames(2, kFrame);
 }
 
 // Loads the level and holds a reflective aim between two mirrors; `error` says why when the
