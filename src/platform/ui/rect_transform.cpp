@@ -148,6 +148,20 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
             n.TransformPoint({r.x + r.width, r.y + r.height, 0}), n.TransformPoint({r.x + r.width, r.y, 0})};
 }
 
+Rect RectTransform::RectInCanvas() const {
+    const Canvas* c = canvas();
+    const Node* plane = c ? &c->rootCanvas().node() : node().parent();
+    if (!plane) return rect();
+    Vector2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 hi{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Vector3& corner : GetWorldCorners()) {
+        Vector3 p = plane->InverseTransformPoint(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect::MinMax(lo, hi);
+}
+
 Rect RectTransform::ScreenRect() const {
     const Canvas* c = canvas();
     const Camera* cam = c ? c->eventCamera() : nullptr;

@@ -51,6 +51,9 @@ public:
     Rect rect() const;
     // The four corners in world space: lower left, upper left, upper right, lower right.
     std::array<Vector3, 4> GetWorldCorners() const;
+    // The rectangle in its root canvas's plane, in canvas units with the canvas's centre at
+    // (0, 0) (the smallest one around the corners if something between is rotated).
+    Rect RectInCanvas() const;
     // The smallest screen rectangle (pixels) around the corners, seen by the canvas's camera.
     Rect ScreenRect() const;
 

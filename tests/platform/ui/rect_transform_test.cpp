@@ -97,6 +97,20 @@ TEST_F(RectLayout, NestedRectanglesAreLaidOutInTheirParent) {
     ExpectRect(ScreenRectOf(*inner), {150, 50, 40, 90}, "after the panel shrank");
 }
 
+TEST_F(RectLayout, TheRectangleInItsCanvasIsInCanvasUnitsAboutTheCentre) {
+    canvas_->constantScaleFactor = 2;
+    canvas_->UpdatePose();
+    RectTransform* panel = Child();
+    panel->SetSizeDelta({100, 50});
+    panel->SetAnchoredPosition({20, 10});
+    RectTransform* inner = Child(&panel->node());
+    inner->SetAnchorMin({0, 0});
+    inner->SetAnchorMax({0.5f, 1});
+    inner->SetSizeDelta({0, 0});
+    ExpectRect(inner->RectInCanvas(), {-30, -15, 50, 50}, "left half of the panel");
+    ExpectRect(ScreenRectOf(*inner), {140, 70, 100, 100}, "the same on screen, at a scale of 2");
+}
+
 TEST_F(RectLayout, MovingTheNodeMovesTheAnchoredPositionAndAChangeOfPivotKeepsIt) {
     RectTransform* rt = Child();
     rt->SetAnchoredPosition({10, 10});
