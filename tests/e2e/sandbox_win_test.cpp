@@ -1,0 +1,132 @@
+// The whole road of a shot in the shipped sandbox, played by the game binary from an input
+// script: press, drag out of cover, aim, release; the bullets fly the previewed paths into
+// the dummies' heads, the first position is cleared, the character runs on to the empty last
+// position and the level is won.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/assets/json_fields.hpp"
+
+namespace hm {
+namespace {
+
+const std::string kScripts = std::string(HARROWMARK_TEST_DIR) + "/e2e/fixtures/";
+
+struct GameRun {
+    int exitCode = -1;
+    Json summary;     // the last line of the output
+    std::string out;  // everything printed
+};
+
+// A headless sandbox run on a fresh profile of its own (the player's profile is never used).
+GameRun PlaySandbox(const std::string& script, const std::string& extra) {
+    const std::string profile = testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" +
+                                testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite";
+    std::remove(profile.c_str());
+    const std::string command = std::string(HARROWMARK_BINARY) + " --headless --scene 1 --seed 7 --profile " + profile +
+                                " --input " + kScripts + script + " " + extra + " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    std::string last;
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+        run.out += buffer.data();
+        last = buffer.data();
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.summary = Json::parse(last, nullptr, false);
+    std::remove(profile.c_str());
+    return run;
+}
+
+Json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return Json::parse(s.str(), nullptr, false);
+}
+
+// The dumped node at `path`, or null.
+const Json* DumpedNode(const Json& dump, const std::string& path) {
+    for (const Json& node : dump["nodes"])
+        if (node.value("path", "") == path) return &node;
+    return nullptr;
+}
+
+const Json* DumpedComponent(const Json& node, const std::string& type) {
+    for (const Json& component : node["components"])
+        if (component.value("component", "") == type) return &component;
+    return nullptr;
+}
+
+TEST(SandboxEndToEnd, TwoAimedShotsClearTheFirstPositionAndTheRunToTheEmptyLastOneWins) {
+    GameRun run = PlaySandbox("win_sandbox.json", "--seconds 12");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_TRUE(run.summary.is_object()) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("scene", ""), "Sandbox");
+    EXPECT_EQ(s.value("outcome", ""), "won") << s.dump();
+    EXPECT_EQ(s.value("shots", -1), 2);
+    EXPECT_EQ(s.value("remaining_bullets", -1), 3);
+    EXPECT_EQ(s.value("enemies_left", -1), 0);
+    EXPECT_EQ(s.value("position_index", -1), 1);
+    EXPECT_EQ(s.value("score", -1), 20) << "two shots of 10; dummies carry no kill score";
+}
+
+// Out to 0.8 base radii, back to exactly the minimum of 0.5, released there.
+TEST(SandboxEndToEnd, AReleaseAtExactlyTheMinimumInputStepsBackWithoutFiring) {
+    GameRun held = PlaySandbox("short_drag_sandbox.json", "--frames 55");
+    ASSERT_EQ(held.exitCode, 0) << held.out;
+    EXPECT_EQ(held.summary.value("player_state", ""), "Pick") << "a drag at the minimum does not step back";
+
+    GameRun run = PlaySandbox("short_drag_sandbox.json", "--seconds 3");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("shots", -1), 0) << s.dump();
+    EXPECT_EQ(s.value("remaining_bullets", -1), 5);
+    EXPECT_EQ(s.value("player_state", ""), "Cover");
+    EXPECT_EQ(s.value("outcome", ""), "none");
+}
+
+TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoints) {
+    const std::string aiming = testing::TempDir() + "/e2e_aiming_" + std::to_string(::getpid()) + ".json";
+    const std::string flying = testing::TempDir() + "/e2e_flying_" + std::to_string(::getpid()) + ".json";
+    // The first shot is released at frame 60; the bullet is in the air a few frames later.
+    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 55 --dump " + aiming).exitCode, 0);
+    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 64 --dump " + flying).exitCode, 0);
+
+    const Json preview = ReadJson(aiming);
+    const Json* line = DumpedNode(preview, "Rio/Trajectory");
+    ASSERT_NE(line, nullptr);
+    const Json* renderer = DumpedComponent(*line, "LineRenderer");
+    ASSERT_NE(renderer, nullptr);
+    const Json& points = (*renderer)["positions"];
+    ASSERT_GE(points.size(), 2u) << renderer->dump();
+    EXPECT_GT(points.back()[2].get<float>(), points.front()[2].get<float>() + 5) << "the preview reaches out ahead";
+
+    const Json flight = ReadJson(flying);
+    const Json* bullet = nullptr;
+    for (const Json& node : flight["nodes"])
+        if (DumpedComponent(node, "ProjectileController")) bullet = &node;
+    ASSERT_NE(bullet, nullptr) << "a projectile is in the air";
+    const Json* controller = DumpedComponent(*bullet, "ProjectileController");
+    ASSERT_GE((*controller)["pathPositions"].size(), 2u);
+    const float z = (*bullet)["position"][2].get<float>();
+    EXPECT_GT(z, points.front()[2].get<float>()) << "it has left the muzzle";
+    EXPECT_LT(z, points.back()[2].get<float>()) << "and not yet reached the preview's end";
+    std::remove(aiming.c_str());
+    std::remove(flying.c_str());
+}
+
+}  // namespace
+}  // namespace hm
