@@ -22,6 +22,8 @@
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/camera_shake.hpp"
+#include "platform/render/line_renderer.hpp"
+#include "projectile/player_aim_trajectory.hpp"
 #include "player/player_aiming.hpp"
 #include "player/player_animation.hpp"
 #include "player/player_movement.hpp"
@@ -86,8 +88,10 @@ std::string LevelText(int firstCount, int positionCount) {
         "movement": "@test/player_controller_movement.json", "aiming": "@test/player_controller_aiming.json",
         "animation": "@test/player_controller_animation.json", "weapon": "@test/player_controller_weapon.json",
         "shooting": "@test/player_controller_shooting.json", "SoundZone": "Rio/SoundZone",
-        "uiManager": "@test/player_controller_texts.json",
-        "positions": [)" + refs + R"(]}], "children": [{"name": "Hand", "children": [{"name": "Gun"}]}, {"name": "SoundZone", "scale": [0, 0, 0]}]},
+        "uiManager": "@test/player_controller_texts.json", "trajectory": "@test/player_controller_trajectory.json",
+        "shootPoint": "Rio/ShootPoint", "lineRenderer": "Rio/Preview",
+        "positions": [)" + refs + R"(]}], "children": [{"name": "Hand", "children": [{"name": "Gun"}]}, {"name": "SoundZone", "scale": [0, 0, 0]},
+        {"name": "ShootPoint", "position": [0, 1.5, 0.5]}, {"name": "Preview", "components": [{"component": "LineRenderer"}]}]},
       {"name": "Guard", "components": [{"component": "PlayerTestEnemy"}], "children": [{"name": "Head"}]}]})";
 }
 
@@ -108,6 +112,9 @@ protected:
         shooting->soundDistance = 10;
         AssetDatabase::Add("test/player_controller_shooting.json", std::move(shooting));
         AssetDatabase::Add("test/player_controller_texts.json", std::make_unique<PlayerUiManager>());
+        auto trajectory = std::make_unique<PlayerAimTrajectory>();
+        trajectory->TrajectoryLength = 5;
+        AssetDatabase::Add("test/player_controller_trajectory.json", std::move(trajectory));
     }
     void TearDown() override {
         SceneManager::Shutdown();
@@ -218,6 +225,33 @@ TEST_F(PlayerControllerTest, StepsBetweenCoverAndAimPointsEachPhysicsStepOnlyWhi
     Stick().ApplyDragInput({0, 0});
     Seconds(0.5f);
     EXPECT_NEAR(player.Position().x, 0, 1e-4f);
+}
+
+TEST_F(PlayerControllerTest, ThePreviewFollowsTheAimEvenWhilePausedAndHidesAtTheThresholdAndInCover) {
+    PlayerController& player = Start();
+    const LineRenderer& line = *player.lineRenderer;
+    Stick().ApplyDragInput({0.6f, 0});
+    GameManager::Instance->gameState = GameState::InMenu;
+    engine_.Frame(kFrame);
+    ASSERT_EQ(line.positionCount(), 2);
+    const Vector3 muzzle = scene_->Find("Rio/ShootPoint")->position();
+    EXPECT_EQ(line.GetPosition(0), muzzle);
+    EXPECT_NEAR(line.GetPosition(1).x, muzzle.x + 5, 1e-4f);  // joystick x is world X
+    EXPECT_EQ(player.lastAimDirection, (Vector3{0.6f, 0, 0}));
+
+    Stick().ApplyDragInput({0, 0.5f});  // exactly the minimum: still aiming, no preview
+    engine_.Frame(kFrame);
+    EXPECT_EQ(player.State(), PlayerState::Pick);
+    EXPECT_EQ(line.positionCount(), 0);
+
+    Stick().ApplyDragInput({0, 0.9f});
+    engine_.Frame(kFrame);
+    ASSERT_EQ(line.positionCount(), 2);
+    EXPECT_NEAR(line.GetPosition(1).z, muzzle.z + 5, 1e-4f);  // joystick y is world Z
+    Stick().ApplyDragInput({0, 0.1f});
+    engine_.Frame(kFrame);
+    EXPECT_EQ(player.State(), PlayerState::Cover);
+    EXPECT_EQ(line.positionCount(), 0);
 }
 
 TEST_F(PlayerControllerTest, SteppingOutGrowsTheHearingRangeAndSteppingBackShrinksIt) {
