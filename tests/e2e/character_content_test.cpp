@@ -16,7 +16,11 @@
 #include "platform/ui/text.hpp"
 #include "player/player_animation.hpp"
 #include "player/player_controller.hpp"
+#include "player/player_shooting.hpp"
 #include "player/player_weapon.hpp"
+#include "projectile/bowi_projectile_controller.hpp"
+#include "projectile/projectile_controller.hpp"
+#include "projectile/thomas_projectile_controller.hpp"
 
 namespace hm {
 namespace {
@@ -71,6 +75,24 @@ TEST_P(CharacterPrefab, EveryWeaponNameOfItsSettingsIsANodeBelowThePlayer) {
     for (const std::string& weaponName : weapon->WeaponsName)
         EXPECT_NE(root->RecursiveFindChild(weaponName), nullptr) << weaponName;
     EXPECT_GT(weapon->DelayToDropWeapon(), 0);
+}
+
+TEST_P(CharacterPrefab, ShootsItsOwnKindOfProjectile) {
+    const std::string& name = GetParam();
+    Node* root = AssetDatabase::LoadPrefab("prefabs/characters/" + Lower(name) + ".json");
+    ASSERT_NE(root, nullptr);
+    PlayerShooting* shooting = root->GetComponent<PlayerController>()->shooting.Get();
+    ASSERT_NE(shooting, nullptr);
+    ASSERT_TRUE(shooting->ProjectileTemplate);
+    ProjectileController* bullet = shooting->ProjectileTemplate->GetComponent<ProjectileController>();
+    ASSERT_NE(bullet, nullptr);
+    const std::string expected = name == "Bowi"     ? BowiProjectileController::kTypeName
+                                 : name == "Thomas" ? ThomasProjectileController::kTypeName
+                                                    : ProjectileController::kTypeName;
+    EXPECT_STREQ(bullet->TypeName(), expected.c_str());
+    EXPECT_TRUE(bullet->movement);
+    EXPECT_NE(bullet->WallsMask, 0u);
+    EXPECT_TRUE(shooting->shootAudio);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CharacterPrefab, ::testing::ValuesIn(kCharacters),
