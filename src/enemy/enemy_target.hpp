@@ -16,6 +16,8 @@
 
 namespace hm {
 
+class EnemyUiManager;
+
 class EnemyTarget : public Component {
 public:
     // `Force` is the impulse along the bullet's flight, `Torque` the spin it gives the body.
@@ -23,6 +25,9 @@ public:
     virtual bool IsDead() const = 0;
     // Alerted by a shot's noise; an enemy that is already tracking stays as it is.
     virtual void ToTrackingMode() = 0;
+    // The floating texts over this enemy (the alert penalty a shot's noise costs is shown
+    // there); null for an enemy that shows none.
+    virtual EnemyUiManager* UiManager() const { return nullptr; }
 
     // The target on `zone` or its nearest ancestor that carries one; null when none does.
     static EnemyTarget* FindFor(const Node* zone) { return zone ? zone->GetComponentInParent<EnemyTarget>() : nullptr; }

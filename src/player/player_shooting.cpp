@@ -4,6 +4,8 @@
 #include <string>
 
 #include "enemy/enemy_target.hpp"
+#include "enemy/enemy_ui_manager.hpp"
+#include "enemy/player_ui_manager.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "level/game_manager.hpp"
 #include "platform/assets/instantiate.hpp"
@@ -12,6 +14,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/camera_shake.hpp"
 #include "platform/tween/tweens.hpp"
+#include "player/player_controller.hpp"
 #include "projectile/projectile_controller.hpp"
 #include "projectile/shot_audio.hpp"
 
@@ -89,6 +92,9 @@ void PlayerShooting::Shoot(TrajectoryType type, std::vector<Vector3> positions, 
         level->levelSettings.RemainingBullets -= 1;
         if (GameUiController* hud = level->gameUiController()) hud->RefreshBulletCount();
         level->levelSettings.Score += level->scoreList.Shoot;
+        PlayerController* player = PlayerController::Instance.Get();
+        if (PlayerUiManager* texts = player ? player->UiManager() : nullptr)
+            texts->DisplayPositive("+" + std::to_string(level->scoreList.Shoot));
     }
 
     PlayOnce(shootAudio, pitch, volume);
@@ -129,6 +135,8 @@ void PlayerShooting::NotifyClosestEnemies() {
         enemy->ToTrackingMode();
         if (!level) continue;
         level->levelSettings.Score -= level->scoreList.EnemyTracking;
+        if (EnemyUiManager* texts = enemy->UiManager())
+            texts->DisplayNegative("-" + std::to_string(level->scoreList.EnemyTracking) + " !!");
     }
 }
 

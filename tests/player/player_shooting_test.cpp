@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "enemy/enemy_target.hpp"
+#include "enemy/enemy_ui_manager.hpp"
+#include "enemy/player_ui_manager.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "level/game_manager.hpp"
 #include "platform/app/engine.hpp"
@@ -15,6 +19,7 @@
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
+#include "platform/ui/text.hpp"
 #include "platform/render/camera_shake.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_shooting.hpp"
@@ -22,16 +27,18 @@
 
 namespace hm {
 
-// An enemy that hears shots: it counts the alerts it gets.
+// An enemy that hears shots: it counts the alerts it gets and shows its texts.
 class ShootingTestEnemy : public EnemyTarget {
     HM_COMPONENT(ShootingTestEnemy)
 public:
     bool dead = false;
     int alerts = 0;
+    Ref<EnemyUiManager> texts;
     void Fields(FieldVisitor& f) override { f("dead", dead); }
     void TakeDamage(float, Vector3, Vector3) override {}
     bool IsDead() const override { return dead; }
     void ToTrackingMode() override { ++alerts; }
+    EnemyUiManager* UiManager() const override { return texts.Get(); }
 };
 HM_REGISTER_COMPONENT(ShootingTestEnemy)
 
@@ -77,6 +84,26 @@ protected:
         shooting_.targetPart = EnemyParts::Body;
         shooting_.soundDistance = 10;
         shooting_.Init(player_, zone_);
+
+        // One text panel for both kinds of news; the player's and each enemy's manager.
+        panel_ = std::make_unique<Node>("Panel");
+        panel_->AddComponent<ui::Text>();
+        playerTexts_.PositiveCanvas = playerTexts_.NegativeCanvas = panel_.get();
+        playerTexts_.Init(player_);
+        player_->GetComponent<PlayerController>()->uiManager = &playerTexts_;
+        for (ShootingTestEnemy* enemy : scene_->FindObjectsOfType<ShootingTestEnemy>()) {
+            auto& texts = enemyTexts_.emplace_back(std::make_unique<EnemyUiManager>());
+            texts->PositiveCanvas = texts->NegativeCanvas = panel_.get();
+            texts->Init(&enemy->node());
+            enemy->texts = texts.get();
+        }
+    }
+
+    // The texts popped so far, by where they were placed (two units over their owner).
+    std::vector<std::pair<std::string, Vector3>> Texts() const {
+        std::vector<std::pair<std::string, Vector3>> out;
+        for (ui::Text* text : scene_->FindObjectsOfType<ui::Text>()) out.emplace_back(text->text, text->node().position());
+        return out;
     }
 
     int Alerts(const char* name) const { return scene_->Find(name)->GetComponent<ShootingTestEnemy>()->alerts; }
@@ -99,6 +126,9 @@ protected:
     Node* muzzle_ = nullptr;
     Node* zone_ = nullptr;
     std::unique_ptr<Node> template_;
+    std::unique_ptr<Node> panel_;
+    PlayerUiManager playerTexts_;
+    std::vector<std::unique_ptr<EnemyUiManager>> enemyTexts_;
     PlayerShooting shooting_;
 };
 
@@ -149,6 +179,9 @@ TEST_F(Shooting, AnUnsilencedShotAlertsTheLivingEnemiesInHearingRangeAtAPenaltyE
     EXPECT_EQ(Alerts("Far"), 0);
     EXPECT_EQ(Alerts("Dead"), 0);
     EXPECT_EQ(level_->levelSettings.Score, 10 - 2 * 20);
+    using Popped = std::vector<std::pair<std::string, Vector3>>;
+    EXPECT_EQ(Texts(), (Popped{{"-20 !!", {3, 2, 4}}, {"-20 !!", {0, 2, 10}}, {"+10", {0, 2, 0}}}))
+        << "the alerts over both hearing enemies, in the order the scene lists them, then the shot's score";
     ShootTwoPoints();
     EXPECT_EQ(Alerts("Near"), 2) << "an enemy already tracking is alerted (and costs) again";
     EXPECT_EQ(level_->levelSettings.Score, 2 * (10 - 2 * 20));
@@ -159,6 +192,7 @@ TEST_F(Shooting, ASilencedShotAlertsNobodyButIsStillSpentScoredAndFelt) {
     ShootTwoPoints();
     EXPECT_EQ(Alerts("Near") + Alerts("Edge"), 0);
     EXPECT_EQ(level_->levelSettings.Score, 10);
+    EXPECT_EQ(Texts().size(), 1u) << "only the shot's score";
     EXPECT_EQ(level_->levelSettings.RemainingBullets, 2);
     EXPECT_EQ(hud_->bulletCount(), 2);
     EXPECT_EQ(CameraShake::Instance->activeShakes(), 1);
