@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
+
 #include "platform/core/node.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
@@ -45,6 +47,12 @@ Sun FindSun(const std::vector<Scene*>& scenes) {
         break;
     }
     return sun;
+}
+
+// Mesa's CPU rasterisers (llvmpipe, softpipe) pay for every extra sample in full.
+bool IsSoftwareRasteriser() {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
 
 Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
@@ -184,6 +192,7 @@ struct GlRenderer::State {
 
 GlRenderer::GlRenderer(GlRendererOptions options) : state_(std::make_unique<State>()) {
     state_->options = options;
+    if (options.samples < 0) state_->options.samples = IsSoftwareRasteriser() ? 0 : 4;
     state_->built = state_->surface.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment) &&
                     state_->shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
                     state_->sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && state_->canvases.Build();

@@ -14,7 +14,9 @@ namespace hm {
 struct GlRendererOptions {
     int shadowMapSize = 2048;
     float shadowDistance = 40;  // world units from the camera
-    int samples = 4;            // multisampling of the frame; 0 or 1 for none
+    // Multisampling of the frame; 0 or 1 for none, below 0 for the default: 4 on a GPU, none
+    // on a software rasteriser, where each sample costs its full price.
+    int samples = -1;
 };
 
 class GlRenderer : public RenderBackend {

@@ -54,11 +54,14 @@ float SunVisibility(vec3 normal) {
     float slope = 1.0 - clamp(dot(normal, uToLight), 0.0, 1.0);
     float depth = p.z - (0.0008 + 0.0025 * slope);
     if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
-    float sum = 0.0;
-    for (int x = -2; x <= 2; ++x)
-        for (int y = -2; y <= 2; ++y)
-            sum += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, depth));
-    return sum / 25.0;
+    // Four filtered taps (each already a bilinear 2x2 comparison) soften the edge over about
+    // four texels at a fraction of the cost of a wide kernel.
+    vec2 d = 1.2 * uShadowTexel;
+    float sum = texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), depth)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), depth)) +
+                texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), depth)) +
+                texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), depth));
+    return sum * 0.25;
 }
 
 void main() {
