@@ -28,7 +28,8 @@ void AddLevelSummary(Json& summary) {
         summary["position_index"] = player->currentPositionIndex;
         summary["shots"] = player->ShotsFired();
     }
-    if (const GameManager* manager = GameManager::Instance.Get()) {
+    const GameManager* manager = GameManager::Instance.Get();
+    if (manager) {
         summary["score"] = manager->levelSettings.Score;
         summary["remaining_bullets"] = manager->levelSettings.RemainingBullets;
         if (const Scene* scene = SceneManager::GetActiveScene()) {
@@ -37,9 +38,11 @@ void AddLevelSummary(Json& summary) {
                 enemiesLeft += position->EnemyCount;
             summary["enemies_left"] = enemiesLeft;
         }
-        const GameUiController* hud = manager->gameUiController();
-        summary["outcome"] = GameUiController::OutcomeName(hud ? hud->outcome() : LevelOutcome::None);
     }
+    // The level's HUD records the first end of the level; outside a level nothing has ended.
+    const GameUiController* hud = manager ? manager->gameUiController() : nullptr;
+    if (!hud) hud = GameUiController::Instance.Get();
+    summary["outcome"] = GameUiController::OutcomeName(hud ? hud->outcome() : LevelOutcome::None);
 }
 
 [[maybe_unused]] const bool kLevelSummaryAdded = RunSummary::AddContributor(AddLevelSummary);

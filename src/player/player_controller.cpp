@@ -282,6 +282,7 @@ void PlayerController::ArriveAtPosition() {
     if (CameraController* camera = CameraController::Instance.Get()) {
         camera->FollowPlayer = false;
         if (CameraShake* shake = camera->GetComponent<CameraShake>()) {
+            // The shake's rest pose is in the camera's parent space: where the camera stands now.
             shake->SetRestPosition(camera->node().localPosition());
             shake->SetOn(true);
         }
