@@ -120,10 +120,22 @@ TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoin
         if (DumpedComponent(node, "ProjectileController")) bullet = &node;
     ASSERT_NE(bullet, nullptr) << "a projectile is in the air";
     const Json* controller = DumpedComponent(*bullet, "ProjectileController");
-    ASSERT_GE((*controller)["pathPositions"].size(), 2u);
+    const Json& path = (*controller)["pathPositions"];
+    ASSERT_EQ(path.size(), points.size()) << "the bullet flies the preview's points";
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        EXPECT_NEAR(path[i][0].get<float>(), points[i][0].get<float>(), 1e-3f) << i;
+        EXPECT_NEAR(path[i][2].get<float>(), points[i][2].get<float>(), 1e-3f) << i;
+        EXPECT_NEAR(path[i][1].get<float>(), path[0][1].get<float>(), 1e-4f) << "flattened to one height";
+    }
+    // Part way along the first segment, on it.
+    const float x = (*bullet)["position"][0].get<float>();
     const float z = (*bullet)["position"][2].get<float>();
-    EXPECT_GT(z, points.front()[2].get<float>()) << "it has left the muzzle";
-    EXPECT_LT(z, points.back()[2].get<float>()) << "and not yet reached the preview's end";
+    const float x0 = path[0][0].get<float>(), z0 = path[0][2].get<float>();
+    const float x1 = path[1][0].get<float>(), z1 = path[1][2].get<float>();
+    const float along = (z - z0) / (z1 - z0);
+    EXPECT_GT(along, 0.05f) << "it has left the muzzle";
+    EXPECT_LT(along, 0.95f) << "and not yet reached the preview's end";
+    EXPECT_NEAR(x, x0 + (x1 - x0) * along, 1e-2f) << "on the previewed line";
     std::remove(aiming.c_str());
     std::remove(flying.c_str());
 }
