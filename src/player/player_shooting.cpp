@@ -94,7 +94,7 @@ void PlayerShooting::Shoot(TrajectoryType type, std::vector<Vector3> positions, 
         level->levelSettings.Score += level->scoreList.Shoot;
         PlayerController* player = PlayerController::Instance.Get();
         if (PlayerUiManager* texts = player ? player->UiManager() : nullptr)
-            texts->DisplayPositive("+" + std::to_string(level->scoreList.Shoot));
+            texts->DisplayPositive(std::string("+").append(std::to_string(level->scoreList.Shoot)));
     }
 
     PlayOnce(shootAudio, pitch, volume);
@@ -136,7 +136,7 @@ void PlayerShooting::NotifyClosestEnemies() {
         if (!level) continue;
         level->levelSettings.Score -= level->scoreList.EnemyTracking;
         if (EnemyUiManager* texts = enemy->UiManager())
-            texts->DisplayNegative("-" + std::to_string(level->scoreList.EnemyTracking) + " !!");
+            texts->DisplayNegative(std::string("-").append(std::to_string(level->scoreList.EnemyTracking)).append(" !!"));
     }
 }
 
