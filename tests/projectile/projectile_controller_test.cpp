@@ -64,7 +64,9 @@ constexpr float kFrame = 1.0f / 50;  // one physics step a frame
 
 enum class Kind { Ordinary, Bowi, Thomas };
 
-class ProjectileRange : public ::testing::Test {
+// Run with the projectile's body dynamic (without gravity) and kinematic: walls and zones
+// must be met either way.
+class ProjectileRange : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         SceneLoadResult r = LoadSceneText(kRange, "tests/projectile_range.json");
@@ -91,7 +93,9 @@ protected:
             case Kind::Thomas: bullet_ = template_->AddComponent<ThomasProjectileController>(); break;
         }
         template_->AddComponent<SphereCollider>()->SetRadius(0.1f);
-        template_->AddComponent<Rigidbody>()->SetUseGravity(false);
+        auto* body = template_->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        body->SetKinematic(GetParam());
         auto mesh = std::make_unique<Node>("Mesh");
         mesh->AddComponent<MeshFilter>();
         mesh->AddComponent<MeshRenderer>();
@@ -137,7 +141,7 @@ protected:
     ProjectileController* bullet_ = nullptr;
 };
 
-TEST_F(ProjectileRange, AHeadBulletFliesThroughTheBodyZoneAndEndsInTheHead) {
+TEST_P(ProjectileRange, AHeadBulletFliesThroughTheBodyZoneAndEndsInTheHead) {
     MakeTemplate(Kind::Ordinary);
     Ref<Node> shot(FireStraight(20));
     Run(0.6f);  // past enemy A, short of enemy B
@@ -158,7 +162,7 @@ TEST_F(ProjectileRange, AHeadBulletFliesThroughTheBodyZoneAndEndsInTheHead) {
     EXPECT_FALSE(shot) << "removed after collideObsDestroyAfter";
 }
 
-TEST_F(ProjectileRange, ABodyBulletCountsTheBodyZone) {
+TEST_P(ProjectileRange, ABodyBulletCountsTheBodyZone) {
     MakeTemplate(Kind::Ordinary);
     Ref<Node> shot(FireStraight(20, 1, EnemyParts::Body));
     Run(0.6f);
@@ -167,7 +171,7 @@ TEST_F(ProjectileRange, ABodyBulletCountsTheBodyZone) {
     EXPECT_EQ(enemyA_->damage.size(), 1u);
 }
 
-TEST_F(ProjectileRange, ASuperShotHitsEveryZoneOnItsWayOnceAndFliesOn) {
+TEST_P(ProjectileRange, ASuperShotHitsEveryZoneOnItsWayOnceAndFliesOn) {
     MakeTemplate(Kind::Ordinary);
     // Through both heads, back through B's head, and on to the far side of B again.
     Ref<Node> shot(Fire(TrajectoryType::Reflective,
@@ -182,7 +186,7 @@ TEST_F(ProjectileRange, ASuperShotHitsEveryZoneOnItsWayOnceAndFliesOn) {
     EXPECT_TRUE(MeshShown(shot.Get())) << "still flying";
 }
 
-TEST_F(ProjectileRange, UntaggedTriggersAreIgnoredWithoutATrace) {
+TEST_P(ProjectileRange, UntaggedTriggersAreIgnoredWithoutATrace) {
     MakeTemplate(Kind::Ordinary);
     Ref<Node> shot(Fire(TrajectoryType::Reflective, {{-3, 1.7f, 2}, {-3, 1.7f, 6}}, 1, EnemyParts::Head));
     Run(0.6f);
@@ -191,7 +195,7 @@ TEST_F(ProjectileRange, UntaggedTriggersAreIgnoredWithoutATrace) {
     EXPECT_EQ(ControllerOf(shot.Get()).hitCount, 1);
 }
 
-TEST_F(ProjectileRange, AWallEndsAStraightBulletWhichIsThenRemoved) {
+TEST_P(ProjectileRange, AWallEndsAStraightBulletWhichIsThenRemoved) {
     MakeTemplate(Kind::Ordinary);
     Ref<Node> shot(Fire(TrajectoryType::Linear, {{0, 1.7f, 9}, {0, 1.7f, 14}}));
     Run(0.4f);  // meets the wall's face at z 11.5
@@ -206,7 +210,7 @@ TEST_F(ProjectileRange, AWallEndsAStraightBulletWhichIsThenRemoved) {
     EXPECT_FALSE(shot);
 }
 
-TEST_F(ProjectileRange, TouchingSomethingThatIsNoWallNeitherStopsNorEndsTheBullet) {
+TEST_P(ProjectileRange, TouchingSomethingThatIsNoWallNeitherStopsNorEndsTheBullet) {
     MakeTemplate(Kind::Ordinary);
     // Grazes the crate on its way and comes to rest in open space.
     Ref<Node> shot(Fire(TrajectoryType::Linear, {{2.5f, 1.7f, 0}, {2.5f, 1.7f, 8}}));
@@ -224,7 +228,7 @@ TEST_F(ProjectileRange, TouchingSomethingThatIsNoWallNeitherStopsNorEndsTheBulle
     EXPECT_TRUE(shot) << "no longer listening for the surrender";
 }
 
-TEST_F(ProjectileRange, ABulletEndingInOpenSpaceGoesAtTheLaterOfArrivalAndOneSecond) {
+TEST_P(ProjectileRange, ABulletEndingInOpenSpaceGoesAtTheLaterOfArrivalAndOneSecond) {
     MakeTemplate(Kind::Ordinary);
     Ref<Node> quick(Fire(TrajectoryType::Linear, {{-6, 1.7f, 0}, {-6, 1.7f, 2}}));  // arrives at 0.2 s
     Ref<Node> slow(Fire(TrajectoryType::Linear, {{6, 1.7f, 0}, {6, 1.7f, -15}}));   // arrives at 1.5 s
@@ -239,7 +243,7 @@ TEST_F(ProjectileRange, ABulletEndingInOpenSpaceGoesAtTheLaterOfArrivalAndOneSec
     EXPECT_FALSE(slow) << "removed on arrival";
 }
 
-TEST_F(ProjectileRange, TheSurrenderRemovesBulletsInFlightButNotStuckOnes) {
+TEST_P(ProjectileRange, TheSurrenderRemovesBulletsInFlightButNotStuckOnes) {
     MakeTemplate(Kind::Bowi);
     Ref<Node> stuck(Fire(TrajectoryType::Linear, {{5, 1.7f, 9}, {5, 1.7f, 14}}));
     Run(0.5f);
@@ -253,7 +257,7 @@ TEST_F(ProjectileRange, TheSurrenderRemovesBulletsInFlightButNotStuckOnes) {
     EXPECT_TRUE(stuck);
 }
 
-TEST_F(ProjectileRange, ABowiArrowSticksVisibleInTheWallAndStaysForGood) {
+TEST_P(ProjectileRange, ABowiArrowSticksVisibleInTheWallAndStaysForGood) {
     MakeTemplate(Kind::Bowi);
     for (TrajectoryType type : {TrajectoryType::Linear, TrajectoryType::Curved}) {
         Ref<Node> arrow(Fire(type, {{0, 1.7f, 9}, {0, 1.7f, 14}}));
@@ -273,7 +277,7 @@ TEST_F(ProjectileRange, ABowiArrowSticksVisibleInTheWallAndStaysForGood) {
     }
 }
 
-TEST_F(ProjectileRange, ABowiArrowCountsHeadsOnlyAndStaysInTheLastOne) {
+TEST_P(ProjectileRange, ABowiArrowCountsHeadsOnlyAndStaysInTheLastOne) {
     MakeTemplate(Kind::Bowi);
     Ref<Node> arrow(FireStraight(20, 1, EnemyParts::Body));  // the shooter's part does not matter
     Run(0.6f);
@@ -288,7 +292,7 @@ TEST_F(ProjectileRange, ABowiArrowCountsHeadsOnlyAndStaysInTheLastOne) {
     EXPECT_TRUE(arrow) << "stays stuck in the enemy";
 }
 
-TEST_F(ProjectileRange, AThomasBoltFliesThroughHeadsAndCountsBodies) {
+TEST_P(ProjectileRange, AThomasBoltFliesThroughHeadsAndCountsBodies) {
     MakeTemplate(Kind::Thomas);
     // Through B's head only: ignored.
     Ref<Node> past(Fire(TrajectoryType::Linear, {{0, 1.7f, 6}, {0, 1.7f, 10}}, 1, EnemyParts::Head));
@@ -306,7 +310,7 @@ TEST_F(ProjectileRange, AThomasBoltFliesThroughHeadsAndCountsBodies) {
     EXPECT_EQ(enemyA_->damage.size(), 1u);
 }
 
-TEST_F(ProjectileRange, AThomasBoltSticksInTheWall) {
+TEST_P(ProjectileRange, AThomasBoltSticksInTheWall) {
     MakeTemplate(Kind::Thomas);
     Ref<Node> bolt(Fire(TrajectoryType::Linear, {{0, 1.7f, 9}, {0, 1.7f, 14}}));
     Run(0.5f);
@@ -317,7 +321,7 @@ TEST_F(ProjectileRange, AThomasBoltSticksInTheWall) {
     EXPECT_TRUE(bolt);
 }
 
-TEST_F(ProjectileRange, AReflectiveBulletFliesThroughWallContacts) {
+TEST_P(ProjectileRange, AReflectiveBulletFliesThroughWallContacts) {
     MakeTemplate(Kind::Ordinary);
     Ref<Node> shot(Fire(TrajectoryType::Reflective, {{2.5f, 1.7f, 2}, {2.5f, 1.7f, 6}, {5, 1.7f, 6}}));
     Run(1.0f);
@@ -330,7 +334,7 @@ TEST_F(ProjectileRange, AReflectiveBulletFliesThroughWallContacts) {
     EXPECT_TRUE(shot) << "a reflective bullet that touched something stays where it ends";
 }
 
-TEST_F(ProjectileRange, EveryBulletFliesItsOwnCopyOfTheMovement) {
+TEST_P(ProjectileRange, EveryBulletFliesItsOwnCopyOfTheMovement) {
     MakeTemplate(Kind::Ordinary);
     Node* a = Fire(TrajectoryType::Linear, {{-6, 1.7f, 0}, {-6, 1.7f, 3}});
     Node* b = Fire(TrajectoryType::Linear, {{6, 1.7f, 0}, {6, 1.7f, 5}});
@@ -340,6 +344,11 @@ TEST_F(ProjectileRange, EveryBulletFliesItsOwnCopyOfTheMovement) {
     EXPECT_EQ(flight_.pathPositions().size(), 0u) << "the shared settings hold no flight";
     EXPECT_NEAR(ControllerOf(b).movement->pathPositions().back().z, 5, 1e-6f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Bodies, ProjectileRange, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& testCase) {
+                             return std::string(testCase.param ? "Kinematic" : "Dynamic");
+                         });
 
 }  // namespace
 }  // namespace hm
