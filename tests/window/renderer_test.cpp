@@ -9,6 +9,7 @@
 #include "platform/render/light.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "platform/render/mesh_renderer.hpp"
+#include "platform/render/particle_burst.hpp"
 #include "platform/render/render_settings.hpp"
 #include "window/gl_test_context.hpp"
 
@@ -35,7 +36,11 @@ constexpr const char* kStage = R"({"name": "Stage", "nodes": [
   {"name": "Preview", "components": [
     {"component": "LineRenderer", "startWidth": 0.3, "endWidth": 0.3, "startColor": [1, 0, 1, 1],
      "endColor": [1, 0, 1, 1], "castShadows": false,
-     "positions": [[-3, 0.3, -2], [-1, 0.3, 2], [-3.5, 0.3, 4]]}]}
+     "positions": [[-3, 0.3, -2], [-1, 0.3, 2], [-3.5, 0.3, 4]]}]},
+  {"name": "Label", "position": [2.5, 1, -1], "rotation": [45, 0, 0], "components": [
+    {"component": "Canvas", "renderMode": 2},
+    {"component": "RectTransform", "sizeDelta": [1.5, 0.8]},
+    {"component": "Image", "color": [0, 1, 1, 1]}]}
 ]})";
 
 class GlRendererTest : public ::testing::Test {
@@ -139,6 +144,30 @@ TEST_F(GlRendererTest, SingleSidedSurfacesShowOnlyTheirFrontAndSeeThroughOnesBle
     Color tinted = At(gl_->Draw(*scene_), quad->position());
     EXPECT_GT(tinted.g, tinted.r + 0.1f);
     EXPECT_GT(tinted.r, 0.2f) << "the ground shows through";
+}
+
+TEST_F(GlRendererTest, WorldCanvasesAndParticleBurstsShowInTheWorld) {
+    auto isCyan = [](Color c) { return c.g > 0.9f && c.b > 0.9f && c.r < 0.1f; };
+    Node* label = scene_->Find("Label");
+    EXPECT_TRUE(isCyan(At(gl_->Draw(*scene_), label->position()))) << "a world-space panel, as the floating texts use";
+
+    Node* blood = scene_->CreateNode("Blood");
+    blood->SetPosition({2.5f, 1, 3});
+    auto* burst = blood->AddComponent<ParticleBurst>();
+    burst->count = 60;
+    burst->size = 0.25f;
+    burst->speed = 0.5f;
+    burst->color = {1, 0, 0, 1};
+    burst->Play();
+    Image frame = gl_->Draw(*scene_);
+    Vector3 centre = camera_->WorldToScreenPoint(blood->position());
+    int red = 0;
+    for (int dy = -12; dy <= 12; ++dy)
+        for (int dx = -12; dx <= 12; ++dx) {
+            Color c = testing_gl::PixelAtScreen(frame, {centre.x + float(dx), centre.y + float(dy), 0});
+            if (c.r > 0.8f && c.g < 0.2f && c.b < 0.2f) ++red;
+        }
+    EXPECT_GT(red, 20) << "the burst's particles are drawn around it";
 }
 
 }  // namespace
