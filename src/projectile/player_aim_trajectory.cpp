@@ -1,5 +1,7 @@
 #include "projectile/player_aim_trajectory.hpp"
 
+#include <string>
+
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/line_renderer.hpp"
@@ -23,6 +25,12 @@ void PlayerAimTrajectory::Fields(FieldVisitor& f) {
     f("hittable", hittable);
     f("shootPoint", shootPoint);
     f("lineRenderer", lineRenderer);
+}
+
+std::optional<AssetProblem> PlayerAimTrajectory::Validate() {
+    if (curveSettings.vertexCount <= kMaxCurveVertices) return std::nullopt;
+    return AssetProblem{"curveSettings.vertexCount", "at most " + std::to_string(kMaxCurveVertices) + " points, not " +
+                                                         std::to_string(curveSettings.vertexCount)};
 }
 
 void PlayerAimTrajectory::Init(Node* shootPointNode, LineRenderer* renderer) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "level/game_enums.hpp"
@@ -60,6 +61,9 @@ class PlayerAimTrajectory : public Asset {
 public:
     // Bounces a reflective chain may make; see the header comment.
     static constexpr int kMaxReflectiveBounces = 16;
+    // The arc is sampled anew every frame while aiming: a file asking for more points than
+    // this (a slip of the keyboard) would stall the game, so it is refused.
+    static constexpr int kMaxCurveVertices = 4096;
 
     TrajectoryType type = TrajectoryType::Linear;
     float TrajectoryLength = 0;  // world units: the linear segment and every reflective segment
@@ -72,6 +76,7 @@ public:
     Ref<LineRenderer> lineRenderer;  // where the points are written
 
     void Fields(FieldVisitor& f) override;
+    std::optional<AssetProblem> Validate() override;
 
     void Init(Node* shootPointNode, LineRenderer* renderer);
 

@@ -165,6 +165,17 @@ TEST_F(AimShapes, AnArcIsCutAtTheFirstVertexThatTouchesAWallOrAMirror) {
     }
 }
 
+TEST_F(AimShapes, AFileAskingForAnArcOfMillionsOfPointsIsRefused) {
+    EXPECT_FALSE(aim_.Validate()) << "ten points";
+    aim_.curveSettings.vertexCount = PlayerAimTrajectory::kMaxCurveVertices;
+    EXPECT_FALSE(aim_.Validate());
+    aim_.curveSettings.vertexCount = 50000000;
+    std::optional<AssetProblem> problem = aim_.Validate();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->field, "curveSettings.vertexCount");
+    EXPECT_NE(problem->message.find("50000000"), std::string::npos) << problem->message;
+}
+
 TEST_F(AimShapes, AnArcIgnoresCharactersAndIsASinglePointWhenItStartsTouchingAWall) {
     world_.Add({0, 0, -1}, {0, 0, 2}, kHittable);
     EXPECT_EQ(aim_.CurvedPath(from_, 0, 1, world_).size(), 10u) << "characters do not cut the arc";
