@@ -116,16 +116,13 @@ private:
     int swapInterval_ = -1;
 };
 
-// Sleeps until the next frame is due at the game's target rate (vertical sync off), or
-// not at all when vertical sync paces the frames.
+// Sleeps until the next frame is due at the game's target rate (60 unless it asks for
+// another). With vertical sync on, the swap has usually waited already and there is nothing
+// left to sleep; without it (the game's policy), this is what keeps the rate.
 class FramePacer {
 public:
     void Wait() {
         const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
-        if (Application::vSyncCount() > 0 && Application::targetFrameRate() <= 0) {
-            next_ = Clock::now();
-            return;
-        }
         const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
         next_ += period;
         const auto now = Clock::now();
