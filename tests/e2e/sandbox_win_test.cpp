@@ -10,10 +10,15 @@
 #include <array>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
 #include "platform/assets/json_fields.hpp"
+#include "platform/store/preference_store.hpp"
+#include "profile/player_prefs_contoller.hpp"
+#include "profile/profile_keys.hpp"
+#include "profile/zorvik_player_prefs.hpp"
 
 namespace hm {
 namespace {
@@ -26,11 +31,30 @@ struct GameRun {
     std::string out;  // everything printed
 };
 
-// A headless sandbox run on a fresh profile of its own (the player's profile is never used).
-GameRun PlaySandbox(const std::string& script, const std::string& extra) {
-    const std::string profile = testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" +
-                                testing::UnitTest::GetInstance()->current_test_info()->name() + ".sqlite";
+// A first-run profile, written by the game's own profile code, with `character` selected.
+void WriteProfileSelecting(const std::string& path, const std::string& character, int characterId) {
+    ZorvikPlayerPrefs::SetKeys(LoadProfileKeys(DefaultProfileKeysPath()));
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(path);
+    ZorvikPlayerPrefs::SetStore(store.get());
+    PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
+    PlayerPrefsContoller::SetSelectCharacter(character, characterId);
+    ZorvikPlayerPrefs::SetStore(nullptr);
+}
+
+struct Character {
+    std::string name;
+    int id = 0;
+};
+
+// A headless sandbox run on a profile of its own (the player's profile is never used): a
+// fresh one, or one that selects `character`.
+GameRun PlaySandbox(const std::string& script, const std::string& extra, const Character* character = nullptr) {
+    std::string testName = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : testName)
+        if (c == '/') c = '_';
+    const std::string profile = testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
     std::remove(profile.c_str());
+    if (character) WriteProfileSelecting(profile, character->name, character->id);
     const std::string command = std::string(HARROWMARK_BINARY) + " --headless --scene 1 --seed 7 --profile " + profile +
                                 " --input " + kScripts + script + " " + extra + " 2>&1";
     GameRun run;
@@ -82,6 +106,27 @@ TEST(SandboxEndToEnd, TwoAimedShotsClearTheFirstPositionAndTheRunToTheEmptyLastO
     EXPECT_EQ(s.value("position_index", -1), 1);
     EXPECT_EQ(s.value("score", -1), 20) << "two shots of 10; dummies carry no kill score";
 }
+
+// Every character the profile can select clears the sandbox with the same two aimed shots,
+// whichever zone (head or body) its bullets count.
+class SandboxWonBy : public ::testing::TestWithParam<Character> {};
+
+TEST_P(SandboxWonBy, TwoAimedShots) {
+    const Character& character = GetParam();
+    GameRun run = PlaySandbox("win_sandbox.json", "--seconds 12", &character);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_TRUE(run.summary.is_object()) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "won") << character.name << ": " << s.dump();
+    EXPECT_EQ(s.value("shots", -1), 2);
+    EXPECT_EQ(s.value("enemies_left", -1), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCharacter, SandboxWonBy,
+                         ::testing::Values(Character{"Rio", 0}, Character{"Eva", 1}, Character{"Caden", 2},
+                                           Character{"James", 3}, Character{"Draconia", 4}, Character{"Bowi", 5},
+                                           Character{"Thomas", 6}),
+                         [](const ::testing::TestParamInfo<Character>& testCase) { return testCase.param.name; });
 
 // Out to 0.8 base radii, back to exactly the minimum of 0.5, released there.
 TEST(SandboxEndToEnd, AReleaseAtExactlyTheMinimumInputStepsBackWithoutFiring) {
