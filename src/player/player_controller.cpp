@@ -184,8 +184,22 @@ void PlayerController::OnJoystickDragging() {
 
 void PlayerController::OnJoystickUp() {
     if (state != PlayerState::Pick) return;
-    if (JoystickMagnitude() > minInputMagnitude) FireShot();
+    if (JoystickMagnitude() > minInputMagnitude && PreviewReadyToFire()) FireShot();
     else BackToCover();
+}
+
+// A flick can step out and release in one frame, before any preview was drawn: the preview is
+// drawn now from the joystick's input, so the bullet flies where the flick pointed. A preview
+// that still has no path (fewer than two points) would spend a bullet that never flies, so
+// such a release steps back into cover instead.
+bool PlayerController::PreviewReadyToFire() {
+    const LineRenderer* line = lineRenderer.Get();
+    if (!line) return false;
+    if (line->positionCount() >= 2) return true;
+    const Joystick* stick = joystick.Get();
+    PlayerAimTrajectory* path = trajectory.Get();
+    if (stick && path) path->DrawTrajectory(stick->Horizontal(), stick->Vertical());
+    return line->positionCount() >= 2;
 }
 
 void PlayerController::BackToCover() {

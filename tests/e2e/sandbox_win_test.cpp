@@ -128,6 +128,25 @@ INSTANTIATE_TEST_SUITE_P(EveryCharacter, SandboxWonBy,
                                            Character{"Thomas", 6}),
                          [](const ::testing::TestParamInfo<Character>& testCase) { return testCase.param.name; });
 
+// Down, a drag out of cover and the release all within two frames: the shot flies the
+// flicked direction rather than spending a bullet on an empty path.
+TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
+    const std::string dump = testing::TempDir() + "/e2e_flick_" + std::to_string(::getpid()) + ".json";
+    GameRun run = PlaySandbox("flick_sandbox.json", "--frames 16 --dump " + dump);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.summary.value("shots", -1), 1) << run.summary.dump();
+    const Json flight = ReadJson(dump);
+    std::remove(dump.c_str());
+    const Json* bullet = nullptr;
+    for (const Json& node : flight["nodes"])
+        if (DumpedComponent(node, "ProjectileController")) bullet = &node;
+    ASSERT_NE(bullet, nullptr) << "a projectile is in the air";
+    const Json& path = (*DumpedComponent(*bullet, "ProjectileController"))["pathPositions"];
+    ASSERT_GE(path.size(), 2u);
+    EXPECT_GT(path[1][2].get<float>(), path[0][2].get<float>() + 5) << "flicked up the screen: ahead";
+    EXPECT_GT((*bullet)["position"][2].get<float>(), path[0][2].get<float>() + 0.1f) << "it has left the muzzle";
+}
+
 // Out to 0.8 base radii, back to exactly the minimum of 0.5, released there.
 TEST(SandboxEndToEnd, AReleaseAtExactlyTheMinimumInputStepsBackWithoutFiring) {
     GameRun held = PlaySandbox("short_drag_sandbox.json", "--frames 55");

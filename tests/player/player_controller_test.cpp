@@ -254,6 +254,31 @@ TEST_F(PlayerControllerTest, ThePreviewFollowsTheAimEvenWhilePausedAndHidesAtThe
     EXPECT_EQ(line.positionCount(), 0);
 }
 
+// A flick steps out and releases before any frame drew the preview.
+TEST_F(PlayerControllerTest, AFlickFiresAlongTheFlickedDirection) {
+    PlayerController& player = Start();
+    const LineRenderer& line = *player.lineRenderer;
+    Stick().ApplyDragInput({0, 0.8f});
+    ASSERT_EQ(line.positionCount(), 0) << "no frame has drawn the preview yet";
+    Stick().ApplyRelease();
+    EXPECT_EQ(player.ShotsFired(), 1);
+    ASSERT_EQ(line.positionCount(), 2) << "the shot's path was drawn from the flick";
+    const Vector3 muzzle = scene_->Find("Rio/ShootPoint")->position();
+    EXPECT_NEAR(line.GetPosition(1).z, muzzle.z + 5, 1e-4f);
+    EXPECT_NEAR(line.GetPosition(1).x, muzzle.x, 1e-4f);
+}
+
+TEST_F(PlayerControllerTest, AReleaseWithNoPathToFlySpendsNoBulletAndStepsBack) {
+    PlayerController& player = Start();
+    player.trajectory = nullptr;  // nothing can draw the path
+    Stick().ApplyDragInput({0, 0.8f});
+    engine_.Frame(kFrame);
+    Stick().ApplyRelease();
+    EXPECT_EQ(player.ShotsFired(), 0);
+    EXPECT_EQ(player.State(), PlayerState::Cover);
+    EXPECT_EQ(GameManager::Instance->levelSettings.RemainingBullets, 5);
+}
+
 TEST_F(PlayerControllerTest, SteppingOutGrowsTheHearingRangeAndSteppingBackShrinksIt) {
     PlayerController& player = Start();
     Node& zone = *scene_->Find("Rio/SoundZone");
