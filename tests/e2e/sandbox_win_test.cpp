@@ -147,6 +147,34 @@ TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
     EXPECT_GT((*bullet)["position"][2].get<float>(), path[0][2].get<float>() + 0.1f) << "it has left the muzzle";
 }
 
+// Both shots at the left dummy: the first takes it down, the second passes through where it
+// stood, so the level is not won; the HUD counts bullets and targets left.
+TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
+    const std::string dump = testing::TempDir() + "/e2e_twice_" + std::to_string(::getpid()) + ".json";
+    GameRun run = PlaySandbox("same_dummy_twice_sandbox.json", "--seconds 6 --dump " + dump);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("shots", -1), 2);
+    EXPECT_EQ(s.value("enemies_left", -1), 1) << s.dump();
+    EXPECT_EQ(s.value("outcome", ""), "none");
+    EXPECT_EQ(s.value("position_index", -1), 0);
+
+    const Json scene = ReadJson(dump);
+    std::remove(dump.c_str());
+    const Json* fallen = DumpedNode(scene, "Targets/Dummy1/Head");
+    const Json* standing = DumpedNode(scene, "Targets/Dummy2/Head");
+    ASSERT_TRUE(fallen && standing);
+    EXPECT_LT((*fallen)["position"][1].get<float>(), 0.5f) << "the hit dummy lies on the ground";
+    EXPECT_NEAR((*standing)["position"][1].get<float>(), 1.7f, 1e-3f);
+    for (const auto& [path, shown] : {std::pair{"Level/Canvas/Hud/BulletCount", "3"}, {"Level/Canvas/Hud/EnemyCount", "1"}}) {
+        const Json* counter = DumpedNode(scene, path);
+        ASSERT_NE(counter, nullptr) << path;
+        const Json* text = DumpedComponent(*counter, "Text");
+        ASSERT_NE(text, nullptr) << path;
+        EXPECT_EQ(text->value("text", ""), shown) << path;
+    }
+}
+
 // Out to 0.8 base radii, back to exactly the minimum of 0.5, released there.
 TEST(SandboxEndToEnd, AReleaseAtExactlyTheMinimumInputStepsBackWithoutFiring) {
     GameRun held = PlaySandbox("short_drag_sandbox.json", "--frames 55");
