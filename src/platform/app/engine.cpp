@@ -59,6 +59,9 @@ void Engine::FixedSteps() {
 void Engine::Frame(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
 
+    // Components that joined since the last frame (a scene just loaded) start before this
+    // frame's input reaches them: a press on a scene's first frame finds them ready.
+    for (Scene* s : Scenes()) s->RunPendingStarts();
     Input::BeginFrame();
     for (Scene* s : Scenes())
         for (auto& system : s->systems()) system->OnInput(Input::FrameEvents());

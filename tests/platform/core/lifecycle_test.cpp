@@ -1,9 +1,13 @@
 // The order in which the engine calls components, and what destruction does to them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/app/engine.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/scene_system.hpp"
 #include "platform/core/time.hpp"
 #include "support/probe_components.hpp"
 
@@ -40,6 +44,27 @@ TEST_F(Lifecycle, EveryAwakeRunsBeforeAnyStartAndStartBeforeTheFirstUpdate) {
     // No FixedUpdate in a 1/60 frame (the step is 0.02 s), so Update comes next.
     EXPECT_EQ(HookLog()[6], "a:Update");
     EXPECT_TRUE(HooksMatching("off:").empty()) << "an inactive node's components do not wake";
+}
+
+// Notes in the hook log when a frame's pointer events reach the scene's systems (the UI's
+// pointer routing is such a system).
+class InputWitness : public SceneSystem {
+public:
+    void OnInput(const std::vector<InputEvent>& events) override {
+        if (!events.empty()) HookLog().push_back("input");
+    }
+};
+[[maybe_unused]] const int kInputWitnessSlot =
+    RegisterSceneSystem([](Scene&) { return std::make_unique<InputWitness>(); });
+
+TEST_F(Lifecycle, APressInAScenesFirstFrameFindsItsComponentsStarted) {
+    Load(kTwoProbes);
+    Input::Push(InputEvent{InputEventType::PointerDown, {270, 300}});
+    engine.Frame(1.0f / 60);
+    auto at = [](const std::string& entry) { return std::find(HookLog().begin(), HookLog().end(), entry) - HookLog().begin(); };
+    ASSERT_LT(at("input"), static_cast<long>(HookLog().size())) << "the press reached the scene";
+    EXPECT_LT(at("b:Start"), at("input"));
+    EXPECT_LT(at("input"), at("a:Update"));
 }
 
 TEST_F(Lifecycle, ActivatingANodeWakesItsComponentsOnceAndDeactivatingDisablesThem) {
