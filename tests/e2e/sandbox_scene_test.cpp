@@ -13,6 +13,9 @@
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/layers.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/physics/box_collider.hpp"
 #include "platform/physics/collider.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
@@ -89,6 +92,50 @@ TEST_F(SandboxScene, WallsAndMirrorsStandOnTheLayersThePreviewLooksFor) {
     EXPECT_GE(mirrors, 1);
     EXPECT_NE(scene_->FindObjectOfType<GameManager>(true), nullptr);
     EXPECT_NE(scene_->FindObjectOfType<PeopleController>(true), nullptr);
+}
+
+// On a portrait phone the opening view shows what the player plays with: the mirror's face,
+// both walls, the dummies, the bystander, and some sky above the back wall.
+TEST_F(SandboxScene, ThePortraitViewShowsTheMirrorTheWallsTheDummiesTheBystanderAndSky) {
+    Screen::SetSize(540, 960);
+    Node* eye = scene_->Find("Main Camera");
+    ASSERT_NE(eye, nullptr);
+    const Camera* camera = eye->GetComponent<Camera>();
+    ASSERT_NE(camera, nullptr);
+    struct Sight {
+        const char* path;
+        Vector3 offset;  // from the node's position
+    };
+    const Sight sights[] = {
+        {"World/Mirror", {-0.15f, 0, 0}},        // the middle of its face towards the play area
+        {"World/Mirror", {-0.15f, 1.4f, -4.5f}},  // its near top corner
+        {"World/LeftWall", {0.25f, 1.4f, 0}},
+        {"World/BackWall", {0, 1.4f, 0}},
+        {"Targets/Dummy1/Head", {}},
+        {"Targets/Dummy2/Head", {}},
+        {"Bystander/Head", {}},
+        {"Bystander", {}},
+    };
+    for (const Sight& sight : sights) {
+        const Node* node = scene_->Find(sight.path);
+        ASSERT_NE(node, nullptr) << sight.path;
+        const Vector3 screen = camera->WorldToScreenPoint(node->position() + sight.offset);
+        EXPECT_GT(screen.z, 0) << sight.path;
+        EXPECT_GT(screen.x, 10) << sight.path;
+        EXPECT_LT(screen.x, 530) << sight.path;
+        EXPECT_GT(screen.y, 10) << sight.path;
+        EXPECT_LT(screen.y, 950) << sight.path;
+    }
+    // The top of the screen looks over the back wall and past the far end of the ground: sky.
+    const Ray top = camera->ScreenPointToRay(Vector2{270, 955});
+    const Node* backWall = scene_->Find("World/BackWall");
+    const BoxCollider* wall = backWall->GetComponent<BoxCollider>();
+    const Node* ground = scene_->Find("World/Ground");
+    const BoxCollider* floor = ground->GetComponent<BoxCollider>();
+    ASSERT_TRUE(wall && floor && top.direction.z > 0);
+    auto heightAt = [&](float z) { return top.GetPoint((z - top.origin.z) / top.direction.z).y; };
+    EXPECT_GT(heightAt(backWall->position().z - wall->size().z / 2), backWall->position().y + wall->size().y / 2);
+    EXPECT_GT(heightAt(ground->position().z + floor->size().z / 2), 0);
 }
 
 }  // namespace
