@@ -112,6 +112,23 @@ TEST_F(GlRendererTest, TheShadowSwitchTurnsTheBoxsShadowOnAndOff) {
     EXPECT_NE(withShadows.rgba, withoutShadows.rgba);
 }
 
+TEST_F(GlRendererTest, TheShadowFollowsAMovedCasterAndStaysWhenNothingMoves) {
+    Node* box = scene_->Find("Box");
+    const Vector3 travel = scene_->Find("Sun")->forward();
+    auto shadowSpotOf = [&](Vector3 centre) { return centre + travel * (centre.y / -travel.y); };
+    const Vector3 before = shadowSpotOf(box->position());
+
+    Image first = gl_->Draw(*scene_);
+    Image unchanged = gl_->Draw(*scene_);
+    EXPECT_EQ(unchanged.rgba, first.rgba) << "a still scene draws the same shadow from the kept map";
+
+    box->SetPosition(box->position() + Vector3(3, 0, 3));
+    const Vector3 after = shadowSpotOf(box->position());
+    Image moved = gl_->Draw(*scene_);
+    EXPECT_LT(Brightness(At(moved, after)), 0.75f * Brightness(At(first, after))) << "the shadow is where the box is";
+    EXPECT_GT(Brightness(At(moved, before)), 1.25f * Brightness(At(first, before))) << "and gone from where it was";
+}
+
 TEST_F(GlRendererTest, DisabledRenderersAndInactiveNodesAreNotDrawn) {
     Node* box = scene_->Find("Box");
     auto* renderer = box->GetComponent<MeshRenderer>();

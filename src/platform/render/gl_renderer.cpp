@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <cstring>
 
 #include "platform/core/node.hpp"
@@ -55,20 +56,93 @@ bool IsSoftwareRasteriser() {
     return name && (std::strstr(name, "llvmpipe") || std::strstr(name, "softpipe") || std::strstr(name, "swrast"));
 }
 
+bool BuildSurfaces(GlProgram (&surfaces)[4]) {
+    const char* kinds[4] = {"#define SURFACE_LIT 0\n#define SHADOW_MODE 0\n", "#define SURFACE_LIT 1\n#define SHADOW_MODE 0\n",
+                            "#define SURFACE_LIT 1\n#define SHADOW_MODE 1\n", "#define SURFACE_LIT 1\n#define SHADOW_MODE 2\n"};
+    for (int i = 0; i < 4; ++i) {
+        const std::string fragment = std::string(kinds[i]) + shaders::kSurfaceFragment;
+        if (!surfaces[i].Build("surface", shaders::kSurfaceVertex, fragment.c_str())) return false;
+    }
+    return true;
+}
+
 Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+
+WorldBounds MeshBounds(const ProceduralMesh& mesh) {
+    WorldBounds bounds;
+    for (const Vector3& v : mesh.vertices()) bounds.Add(v);
+    return bounds;
+}
+
+WorldBounds CasterBounds(const std::vector<DrawItem>& casters) {
+    WorldBounds bounds;
+    for (const DrawItem& item : casters)
+        if (item.mesh) bounds.AddTransformed(MeshBounds(*item.mesh), item.model);
+    return bounds;
+}
+
+// The shadow map's side: about one texel per pixel of the frame's longer side (a power of
+// two), never more than the configured size. A bigger map only costs time to clear and fill.
+int ShadowMapSizeFor(int frameWidth, int frameHeight, int largest) {
+    const int wanted = std::max(frameWidth, frameHeight);
+    int size = 256;
+    while (size < wanted && size < largest) size *= 2;
+    return std::min(size, std::max(largest, 1));
+}
+
+// What the shadow map was drawn from. When it is the same next frame (nothing that casts
+// moved, the light and the camera stayed), the map is still right and is not drawn again.
+struct ShadowKey {
+    struct Caster {
+        const ProceduralMesh* mesh;
+        std::uint64_t version;
+        std::size_t vertices, triangles;
+        Matrix4 model;
+        bool operator==(const Caster& o) const {
+            return mesh == o.mesh && version == o.version && vertices == o.vertices && triangles == o.triangles &&
+                   model.m == o.model.m;
+        }
+    };
+    int size = 0;
+    Matrix4 lightViewProjection;
+    std::vector<Caster> casters;
+    bool reusable = false;  // false when a caster is rebuilt every frame
+
+    bool operator==(const ShadowKey& o) const {
+        return reusable && o.reusable && size == o.size && lightViewProjection.m == o.lightViewProjection.m &&
+               casters == o.casters;
+    }
+};
+
+ShadowKey KeyOf(const std::vector<DrawItem>& casters, const Matrix4& lightViewProjection, int size) {
+    ShadowKey key;
+    key.size = size;
+    key.lightViewProjection = lightViewProjection;
+    key.reusable = true;
+    for (const DrawItem& item : casters) {
+        if (!item.mesh) continue;
+        if (item.perFrame) key.reusable = false;
+        key.casters.push_back({item.mesh, item.mesh->version(), item.mesh->vertices().size(),
+                               item.mesh->triangles().size(), item.model});
+    }
+    return key;
+}
 
 }  // namespace
 
 struct GlRenderer::State {
     GlRendererOptions options;
-    GlProgram surface, shadow, sky;
+    // The surface program's kinds: unlit, lit without shadows, with hard and with soft shadows.
+    GlProgram surfaces[4];
+    GlProgram shadow, sky;
     GlMeshCache meshes;
     GlFrameTarget frame;
     GlShadowMap shadowMap;
     GlCanvasPass canvases;
     GLuint emptyVertexArray = 0;
     bool built = false;
-    float currentShadowStrength = 0;
+    int currentShadowMode = 0;
+    ShadowKey lastShadow;  // what the shadow map holds now
 
     const GlMesh& MeshOf(const DrawItem& item) {
         if (item.perFrame) return meshes.Stream(*item.mesh);
@@ -103,7 +177,7 @@ struct GlRenderer::State {
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
-    void SetFrameUniforms(const Camera& camera, const Sun& sun, const Matrix4& shadowMatrix) {
+    void SetFrameUniforms(GlProgram& surface, const Camera& camera, const Sun& sun, const Matrix4& shadowMatrix) {
         surface.Use();
         const Vector3 eye = camera.node().position();
         const Vector3 toLight = -sun.travel;
@@ -114,13 +188,10 @@ struct GlRenderer::State {
         glUniform3f(surface.Uniform("uLightColor"), light.r, light.g, light.b);
         glUniform3f(surface.Uniform("uAmbient"), sun.ambient.r, sun.ambient.g, sun.ambient.b);
         glUniform3f(surface.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-        glUniform1i(surface.Uniform("uShadowMode"), sun.shadowMode);
         glUniform1f(surface.Uniform("uShadowStrength"), sun.shadowStrength);
         const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
         glUniform2f(surface.Uniform("uShadowTexel"), texel, texel);
         glUniform1i(surface.Uniform("uShadowMap"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sun.shadowMode ? shadowMap.texture() : 0);
         const Color fog = camera.backgroundColor;
         // Fog only far away, so the far end of a level melts into the sky.
         const float fogEnd = std::min(camera.farClipPlane, 160.0f);
@@ -128,19 +199,42 @@ struct GlRenderer::State {
         glUniform2f(surface.Uniform("uFogRange"), fogEnd * 0.45f, fogEnd);
     }
 
+    void SetFrameUniforms(const Camera& camera, const Sun& sun, const Matrix4& shadowMatrix) {
+        for (GlProgram& surface : surfaces) SetFrameUniforms(surface, camera, sun, shadowMatrix);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, sun.shadowMode ? shadowMap.texture() : 0);
+        currentShadowMode = sun.shadowMode;
+    }
+
+    GlProgram& SurfaceFor(const DrawItem& item) {
+        if (!item.lit) return surfaces[0];
+        // A renderer that receives no shadows is drawn as if the sun reached it.
+        if (!item.receiveShadows || currentShadowMode == 0) return surfaces[1];
+        return surfaces[1 + std::clamp(currentShadowMode, 1, 2)];
+    }
+
+    // Items in a row that share a program and a face culling switch only what differs.
     void DrawItems(const std::vector<DrawItem>& items) {
+        const GlProgram* current = nullptr;
+        int culling = -1;
         for (const DrawItem& item : items) {
             if (!item.mesh) continue;
-            if (item.doubleSided) glDisable(GL_CULL_FACE);
-            else glEnable(GL_CULL_FACE);
+            GlProgram& surface = SurfaceFor(item);
+            if (&surface != current) {
+                surface.Use();
+                current = &surface;
+            }
+            const int cull = item.doubleSided ? 0 : 1;
+            if (cull != culling) {
+                if (cull) glEnable(GL_CULL_FACE);
+                else glDisable(GL_CULL_FACE);
+                culling = cull;
+            }
             glUniformMatrix4fv(surface.Uniform("uModel"), 1, GL_FALSE, item.model.m.data());
             glUniformMatrix4fv(surface.Uniform("uNormalMatrix"), 1, GL_FALSE, item.normalMatrix.m.data());
             glUniform4f(surface.Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
-            glUniform1i(surface.Uniform("uLit"), item.lit ? 1 : 0);
             glUniform1i(surface.Uniform("uDoubleSided"), item.doubleSided ? 1 : 0);
             glUniform1f(surface.Uniform("uSpecular"), item.specular);
-            // A renderer that receives no shadows is drawn as if the sun reached it.
-            glUniform1f(surface.Uniform("uShadowStrength"), item.receiveShadows ? currentShadowStrength : 0.0f);
             MeshOf(item).Draw();
         }
     }
@@ -149,7 +243,8 @@ struct GlRenderer::State {
         const DrawList list = CollectDrawList(scenes, camera);
         Sun sun = FindSun(scenes);
         Matrix4 shadowMatrix;
-        if (sun.shadowMode && !list.shadowCasters.empty() && shadowMap.Begin(options.shadowMapSize)) {
+        const int mapSize = ShadowMapSizeFor(frame.width(), frame.height(), options.shadowMapSize);
+        if (sun.shadowMode && !list.shadowCasters.empty()) {
             ShadowFrustumInput in;
             in.cameraPosition = camera.node().position();
             in.cameraRotation = camera.node().rotation();
@@ -158,10 +253,18 @@ struct GlRenderer::State {
             in.nearPlane = camera.nearClipPlane;
             in.shadowDistance = std::min(options.shadowDistance, camera.farClipPlane);
             in.lightDirection = sun.travel;
-            in.mapSize = options.shadowMapSize;
-            const Matrix4 lightViewProjection = ShadowViewProjection(in);
-            DrawShadowMap(list, lightViewProjection);
-            shadowMatrix = lightViewProjection;
+            in.mapSize = mapSize;
+            in.casters = CasterBounds(list.shadowCasters);
+            shadowMatrix = ShadowViewProjection(in);
+            ShadowKey key = KeyOf(list.shadowCasters, shadowMatrix, mapSize);
+            if (key == lastShadow) {
+                // The map already holds this view.
+            } else if (shadowMap.Begin(mapSize)) {
+                DrawShadowMap(list, shadowMatrix);
+                lastShadow = std::move(key);
+            } else {
+                sun.shadowMode = 0;
+            }
         } else {
             sun.shadowMode = 0;
         }
@@ -173,7 +276,6 @@ struct GlRenderer::State {
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
         SetFrameUniforms(camera, sun, shadowMatrix);
-        currentShadowStrength = sun.shadowStrength;
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
@@ -193,7 +295,7 @@ struct GlRenderer::State {
 GlRenderer::GlRenderer(GlRendererOptions options) : state_(std::make_unique<State>()) {
     state_->options = options;
     if (options.samples < 0) state_->options.samples = IsSoftwareRasteriser() ? 0 : 4;
-    state_->built = state_->surface.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment) &&
+    state_->built = BuildSurfaces(state_->surfaces) &&
                     state_->shadow.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment) &&
                     state_->sky.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment) && state_->canvases.Build();
     glGenVertexArrays(1, &state_->emptyVertexArray);

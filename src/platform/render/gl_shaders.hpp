@@ -27,20 +27,21 @@ void main() {
 }
 )";
 
+// Built once per kind of surface (SURFACE_LIT 0 or 1, SHADOW_MODE 0 none, 1 hard, 2 soft):
+// a software rasteriser runs both sides of every branch, even on a uniform, so each
+// variant holds only the work it needs.
 inline constexpr const char* kSurfaceFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vShadow;
 uniform vec4 uColor;
-uniform int uLit;
 uniform int uDoubleSided;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uCameraPosition;
 uniform float uSpecular;
-uniform int uShadowMode;  // 0 none, 1 hard, 2 soft
 uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
@@ -48,12 +49,15 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 out vec4 fragColor;
 
+#if SURFACE_LIT && SHADOW_MODE > 0
 float SunVisibility(vec3 normal) {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float slope = 1.0 - clamp(dot(normal, uToLight), 0.0, 1.0);
     float depth = p.z - (0.0008 + 0.0025 * slope);
-    if (uShadowMode == 1) return texture(uShadowMap, vec3(p.xy, depth));
+#if SHADOW_MODE == 1
+    return texture(uShadowMap, vec3(p.xy, depth));
+#else
     // Four filtered taps (each already a bilinear 2x2 comparison) soften the edge over about
     // four texels at a fraction of the cost of a wide kernel.
     vec2 d = 1.2 * uShadowTexel;
@@ -62,26 +66,32 @@ float SunVisibility(vec3 normal) {
                 texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), depth)) +
                 texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), depth));
     return sum * 0.25;
+#endif
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor;
     vec3 color = base.rgb;
-    if (uLit == 1) {
-        vec3 n = normalize(vNormal);
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        if (uDoubleSided == 1 && dot(n, toEye) < 0.0) n = -n;
-        float diffuse = max(dot(n, uToLight), 0.0);
-        float visible = uShadowMode > 0 && diffuse > 0.0 ? SunVisibility(n) : 1.0;
-        visible = mix(1.0, visible, uShadowStrength);
-        vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
-        vec3 halfway = normalize(uToLight + toEye);
-        float highlight = uSpecular * pow(max(dot(n, halfway), 0.0), 8.0 + 88.0 * uSpecular);
-        float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
-        color = base.rgb * (ambient + uLightColor * diffuse * visible) + uLightColor * highlight * visible + rim * uAmbient;
-        // A soft shoulder instead of clipping: sunlit pale surfaces keep their colour.
-        color = vec3(1.0) - exp(-1.5 * color);
-    }
+#if SURFACE_LIT
+    vec3 n = normalize(vNormal);
+    vec3 toEye = normalize(uCameraPosition - vWorld);
+    if (uDoubleSided == 1 && dot(n, toEye) < 0.0) n = -n;
+    float diffuse = max(dot(n, uToLight), 0.0);
+#if SHADOW_MODE > 0
+    float visible = diffuse > 0.0 ? SunVisibility(n) : 1.0;
+    visible = mix(1.0, visible, uShadowStrength);
+#else
+    float visible = 1.0;
+#endif
+    vec3 ambient = uAmbient * (0.8 + 0.2 * n.y);
+    vec3 halfway = normalize(uToLight + toEye);
+    float highlight = uSpecular * pow(max(dot(n, halfway), 0.0), 8.0 + 88.0 * uSpecular);
+    float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.12;
+    color = base.rgb * (ambient + uLightColor * diffuse * visible) + uLightColor * highlight * visible + rim * uAmbient;
+    // A soft shoulder instead of clipping: sunlit pale surfaces keep their colour.
+    color = vec3(1.0) - exp(-1.5 * color);
+#endif
     float fog = smoothstep(uFogRange.x, uFogRange.y, distance(vWorld, uCameraPosition));
     fragColor = vec4(mix(color, uFogColor, fog), base.a);
 }
