@@ -56,7 +56,7 @@ GameRun PlaySandbox(const std::string& script, const std::string& extra, const C
     std::remove(profile.c_str());
     if (character) WriteProfileSelecting(profile, character->name, character->id);
     const std::string command = std::string(HARROWMARK_BINARY) + " --headless --scene 1 --seed 7 --profile " + profile +
-                                " --input " + kScripts + script + " " + extra + " 2>&1";
+                                " --input " + (script.front() == '/' ? script : kScripts + script) + " " + extra + " 2>&1";
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -172,6 +172,29 @@ TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
         const Json* text = DumpedComponent(*counter, "Text");
         ASSERT_NE(text, nullptr) << path;
         EXPECT_EQ(text->value("text", ""), shown) << path;
+    }
+}
+
+// The HUD scales with the screen: the same hand motion on a screen twice the size, in pixels
+// twice as long, aims exactly as on the phone the level was laid out for: out to 0.8 base
+// radii, back to exactly 0.5 and released there fires nothing on either.
+TEST(SandboxEndToEnd, TheSameHandMotionAimsTheSameOnABiggerScreen) {
+    const std::string doubled = testing::TempDir() + "/e2e_doubled_" + std::to_string(::getpid()) + ".json";
+    Json script = ReadJson(kScripts + "short_drag_sandbox.json");
+    ASSERT_TRUE(script.is_array());
+    for (Json& event : script) {
+        event["x"] = event["x"].get<float>() * 2;
+        event["y"] = event["y"].get<float>() * 2;
+    }
+    std::ofstream(doubled) << script.dump();
+    GameRun phone = PlaySandbox("short_drag_sandbox.json", "--seconds 3");
+    GameRun tablet = PlaySandbox(doubled, "--seconds 3 --size 1080x1920");
+    std::remove(doubled.c_str());
+    ASSERT_EQ(phone.exitCode, 0) << phone.out;
+    ASSERT_EQ(tablet.exitCode, 0) << tablet.out;
+    for (const GameRun* run : {&phone, &tablet}) {
+        EXPECT_EQ(run->summary.value("shots", -1), 0) << run->summary.dump();
+        EXPECT_EQ(run->summary.value("player_state", ""), "Cover");
     }
 }
 
