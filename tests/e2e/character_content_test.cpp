@@ -3,6 +3,8 @@
 // the animator and the character's own nodes.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "platform/anim/animator.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/render/line_renderer.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/text.hpp"
 #include "player/player_animation.hpp"
@@ -97,6 +100,30 @@ TEST_P(CharacterPrefab, ShootsItsOwnKindOfProjectile) {
 
 INSTANTIATE_TEST_SUITE_P(Shipped, CharacterPrefab, ::testing::ValuesIn(kCharacters),
                          [](const ::testing::TestParamInfo<std::string>& testCase) { return testCase.param; });
+
+// A character is told apart by its weapon too: each weapon is built of several primitives, and
+// no two weapons are built alike.
+TEST(CharacterWeapons, EachCharacterCarriesAWeaponOfItsOwnShape) {
+    std::set<std::vector<long>> shapes;
+    for (const std::string& name : kCharacters) {
+        const std::string low = Lower(name);
+        Node* root = AssetDatabase::LoadPrefab("prefabs/characters/" + low + ".json");
+        ASSERT_NE(root, nullptr) << name;
+        auto* weapon = AssetDatabase::Load<PlayerWeapon>("settings/characters/" + low + "_weapon.json");
+        ASSERT_TRUE(weapon && !weapon->WeaponsName.empty()) << name;
+        const Node* held = root->RecursiveFindChild(weapon->WeaponsName.front());
+        ASSERT_NE(held, nullptr) << name;
+        std::vector<long> shape;
+        for (const MeshFilter* part : held->GetComponentsInChildren<MeshFilter>(true)) {
+            shape.push_back(static_cast<long>(part->primitive));
+            const Node& node = part->node();
+            for (Vector3 v : {node.localPosition(), node.localScale(), node.localEulerAngles()})
+                for (float c : {v.x, v.y, v.z}) shape.push_back(std::lround(c * 100));
+        }
+        EXPECT_GE(shape.size(), 2 * 10u) << name << "'s weapon is more than one box";
+        EXPECT_TRUE(shapes.insert(shape).second) << name << "'s weapon looks like another's";
+    }
+}
 
 TEST(CharacterSettings, TheAnimationNamesAllExistInThePlayersAnimator) {
     auto* animation = AssetDatabase::Load<PlayerAnimation>("settings/player_animation.json");
