@@ -154,8 +154,12 @@ struct GlRenderer::State {
         sky.Use();
         glUniform3f(sky.Uniform("uHorizon"), c.r, c.g, c.b);
         glUniform3f(sky.Uniform("uZenith"), c.r * 0.72f, c.g * 0.8f, c.b * 0.95f);
-        glDisable(GL_DEPTH_TEST);
+        // Drawn after the opaque pass on the far plane, so only the pixels nothing covers
+        // are shaded: the ground hides most of the sky, and each pixel costs on a CPU.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
         glBindVertexArray(emptyVertexArray);
         glDrawArrays(GL_TRIANGLES, 0, 3);
         glDepthMask(GL_TRUE);
@@ -269,7 +273,7 @@ struct GlRenderer::State {
             sun.shadowMode = 0;
         }
         frame.Begin(frame.width(), frame.height(), options.samples);
-        if (first) DrawSky(camera);
+        glDepthMask(GL_TRUE);  // a clear writes only what the mask lets through
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -280,6 +284,7 @@ struct GlRenderer::State {
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
         DrawItems(list.opaque);
+        if (first) DrawSky(camera);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
