@@ -81,6 +81,28 @@ WorldBounds CasterBounds(const std::vector<DrawItem>& casters) {
     return bounds;
 }
 
+// Opaque items nearest first, by the far side of their bounds: what stands on the ground is
+// drawn before it, so the depth test drops the ground's hidden pixels before they are
+// shaded (a CPU rasteriser skips whole blocks of them). Big surfaces thus come last.
+void SortFrontToBack(std::vector<DrawItem>& items) {
+    std::vector<std::pair<float, std::size_t>> order;
+    order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        float reach = 0;
+        if (items[i].mesh) {
+            WorldBounds bounds;
+            bounds.AddTransformed(MeshBounds(*items[i].mesh), items[i].model);
+            if (!bounds.empty) reach = 0.5f * (bounds.max - bounds.min).magnitude();
+        }
+        order.emplace_back(items[i].distance + reach, i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (const auto& [key, index] : order) sorted.push_back(std::move(items[index]));
+    items = std::move(sorted);
+}
+
 // The shadow map's side: about one texel per pixel of the frame's longer side (a power of
 // two), never more than the configured size. A bigger map only costs time to clear and fill.
 int ShadowMapSizeFor(int frameWidth, int frameHeight, int largest) {
@@ -244,7 +266,8 @@ struct GlRenderer::State {
     }
 
     void DrawCamera(const std::vector<Scene*>& scenes, const Camera& camera, bool first) {
-        const DrawList list = CollectDrawList(scenes, camera);
+        DrawList list = CollectDrawList(scenes, camera);
+        SortFrontToBack(list.opaque);
         Sun sun = FindSun(scenes);
         Matrix4 shadowMatrix;
         const int mapSize = ShadowMapSizeFor(frame.width(), frame.height(), options.shadowMapSize);
