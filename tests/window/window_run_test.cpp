@@ -51,7 +51,8 @@ TEST(Window, OpensAtTheAskedSizeAndWritesTheLastFrameAndItsStatistics) {
     r = RunGame("--frames 20 --size 180x320 --stats --screenshot " + shot);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find(R"("frames":20)"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find(R"({"stats":{"frame_ms":{"mean":)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"stats":{"first_frame_ms":)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"("frame_ms":{"mean":)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"("render_ms":{"mean":)"), std::string::npos) << r.out;
 
     Image image = ReadImageFile(shot);

@@ -17,6 +17,10 @@ Json ToJson(const FrameTimeSummary& s) {
 }  // namespace
 
 void FrameStats::Add(double simulationSeconds, double renderSeconds) {
+    if (!firstFrameMs_) {
+        firstFrameMs_ = (std::max(simulationSeconds, 0.0) + std::max(renderSeconds, 0.0)) * 1000.0;
+        return;
+    }
     simulation_.push_back(std::max(simulationSeconds, 0.0));
     rendering_.push_back(std::max(renderSeconds, 0.0));
 }
@@ -45,6 +49,7 @@ FrameTimeSummary FrameStats::Total() const {
 
 std::string FrameStats::Line() const {
     Json stats{{"frames", frames()},
+               {"first_frame_ms", std::round(FirstFrameMs() * 1000.0) / 1000.0},
                {"simulation_ms", ToJson(Simulation())},
                {"render_ms", ToJson(Rendering())},
                {"frame_ms", ToJson(Total())}};

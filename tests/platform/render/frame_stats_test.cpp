@@ -27,15 +27,17 @@ TEST(FrameStats, PercentileIsTheNearestRank) {
 
 TEST(FrameStats, SplitsSimulationFromRenderingInMilliseconds) {
     FrameStats stats;
+    stats.Add(0.080, 0.200);  // the scene's first frame: everything wakes, shaders compile
     for (int i = 0; i < 99; ++i) stats.Add(0.002, 0.010);
     stats.Add(0.050, 0.030);  // one slow frame
-    EXPECT_EQ(stats.frames(), 100);
-    EXPECT_NEAR(stats.Simulation().meanMs, 2.48, 1e-9);
+    EXPECT_EQ(stats.frames(), 101);
+    EXPECT_NEAR(stats.FirstFrameMs(), 280, 1e-9);
+    EXPECT_NEAR(stats.Simulation().meanMs, 2.48, 1e-9) << "the first frame stays out of the summaries";
     EXPECT_NEAR(stats.Simulation().p99Ms, 2, 1e-9);
     EXPECT_NEAR(stats.Rendering().meanMs, 10.2, 1e-9);
     EXPECT_NEAR(stats.Total().meanMs, 12.68, 1e-9);
     EXPECT_EQ(stats.Line(),
-              R"({"stats":{"frame_ms":{"mean":12.68,"p99":12.0},"frames":100,)"
+              R"({"stats":{"first_frame_ms":280.0,"frame_ms":{"mean":12.68,"p99":12.0},"frames":101,)"
               R"("render_ms":{"mean":10.2,"p99":10.0},"simulation_ms":{"mean":2.48,"p99":2.0}}})");
 }
 
@@ -44,6 +46,8 @@ TEST(FrameStats, AnEmptyRunReportsZeros) {
     EXPECT_EQ(stats.frames(), 0);
     EXPECT_EQ(stats.Total().p99Ms, 0);
     stats.Add(-1, -1);  // a clock that stepped back counts as nothing
+    stats.Add(-1, -1);
+    EXPECT_EQ(stats.FirstFrameMs(), 0);
     EXPECT_EQ(stats.Simulation().meanMs, 0);
 }
 
