@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -253,6 +254,40 @@ TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoin
     EXPECT_NEAR(x, x0 + (x1 - x0) * along, 1e-2f) << "on the previewed line";
     std::remove(aiming.c_str());
     std::remove(flying.c_str());
+}
+
+
+// With reflective shots, an aim at the middle of the mirror's face bounces there and comes
+// back into the play area: nothing behind the mirror catches the line first.
+TEST(SandboxEndToEnd, AReflectiveAimAtTheMirrorsMiddleBounces) {
+    const std::string tag = std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path assets = std::filesystem::path(testing::TempDir()) / ("e2e_reflective_assets_" + tag);
+    const std::string dump = testing::TempDir() + "/e2e_reflective_" + tag + ".json";
+    std::filesystem::remove_all(assets);
+    std::filesystem::copy(std::filesystem::path(HARROWMARK_TEST_DIR) / ".." / "assets", assets, std::filesystem::copy_options::recursive);
+    const std::filesystem::path settings = assets / "settings" / "player_aim_trajectory.json";
+    Json trajectory = ReadJson(settings.string());
+    ASSERT_TRUE(trajectory.is_object());
+    trajectory["type"] = 2;  // reflective
+    std::ofstream(settings) << trajectory.dump(2);
+
+    GameRun run = PlaySandbox("reflective_mirror_middle_sandbox.json",
+                              "--frames 40 --assets " + assets.string() + " --dump " + dump);
+    std::filesystem::remove_all(assets);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json scene = ReadJson(dump);
+    std::remove(dump.c_str());
+    const Json* line = DumpedNode(scene, "Rio/Trajectory");
+    ASSERT_NE(line, nullptr);
+    const Json* renderer = DumpedComponent(*line, "LineRenderer");
+    ASSERT_NE(renderer, nullptr);
+    const Json& points = (*renderer)["positions"];
+    ASSERT_GE(points.size(), 3u) << "a bounce: " << renderer->dump();
+    // The mirror's face is at x 4.85 and runs from z 4 to 14.
+    EXPECT_NEAR(points[1][0].get<float>(), 4.85f, 0.05f) << renderer->dump();
+    EXPECT_GT(points[1][2].get<float>(), 7.5f) << "above the part that always bounced";
+    EXPECT_LT(points[1][2].get<float>(), 11.0f);
+    EXPECT_LT(points[2][0].get<float>(), points[1][0].get<float>()) << "back into the play area";
 }
 
 }  // namespace
