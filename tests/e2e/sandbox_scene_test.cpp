@@ -3,7 +3,9 @@
 // Read from its file without starting it, so no profile is involved.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -136,6 +138,49 @@ TEST_F(SandboxScene, ThePortraitViewShowsTheMirrorTheWallsTheDummiesTheBystander
     auto heightAt = [&](float z) { return top.GetPoint((z - top.origin.z) / top.direction.z).y; };
     EXPECT_GT(heightAt(backWall->position().z - wall->size().z / 2), backWall->position().y + wall->size().y / 2);
     EXPECT_GT(heightAt(ground->position().z + floor->size().z / 2), 0);
+}
+
+
+// The run from the first position to the last, whether it starts in cover or at the aim
+// point, never passes through the crate the character hid behind (a character's half width
+// of room kept all round).
+TEST_F(SandboxScene, TheRunToTheLastPositionGoesAroundTheCrate) {
+    PlayerController* player = scene_->FindObjectOfType<PlayerController>(true);
+    ASSERT_NE(player, nullptr);
+    PlayerPositions* first = player->positions[0].Get();
+    ASSERT_NE(first, nullptr);
+    const Node* crate = scene_->Find("World/Crate");
+    ASSERT_NE(crate, nullptr);
+    const BoxCollider* box = crate->GetComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    const float room = 0.25f;
+    const float halfX = box->size().x / 2 + room;
+    const float halfZ = box->size().z / 2 + room;
+
+    std::vector<Vector3> path;
+    std::function<void(const Node*)> collect = [&](const Node* node) {
+        path.push_back(node->position());
+        for (const Node* child : node->children()) collect(child);
+    };
+    const Node* waypoints = first->node().FindChild("Waypoints");
+    ASSERT_NE(waypoints, nullptr);
+    collect(waypoints);
+    ASSERT_GE(path.size(), 2u);
+
+    for (const char* start : {"CoverPoint", "AimPoint"}) {
+        const Node* from = first->node().FindChild(start);
+        ASSERT_NE(from, nullptr) << start;
+        Vector3 previous = from->position();
+        for (const Vector3& next : path) {
+            for (int step = 0; step <= 100; ++step) {
+                const Vector3 point = previous + (next - previous) * (step / 100.0f);
+                const bool inside = std::abs(point.x - crate->position().x) < halfX &&
+                                    std::abs(point.z - crate->position().z) < halfZ;
+                EXPECT_FALSE(inside) << "from " << start << ": (" << point.x << ", " << point.z << ")";
+            }
+            previous = next;
+        }
+    }
 }
 
 }  // namespace
