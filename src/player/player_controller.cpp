@@ -1,7 +1,10 @@
 #include "player/player_controller.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "enemy/enemy_target.hpp"
 #include "enemy/player_ui_manager.hpp"
@@ -70,12 +73,34 @@ bool PlayerController::IsImITheSelectedCharacter() {
     const std::string selected = PlayerPrefsContoller::GetSelectedCharacterName();
     Log::Info("Selected character: " + selected);
     Log::Info("Selected character: " + selected);
-    if (selected == node().name()) {
+    const std::string playing = CharacterToPlay(selected);
+    if (playing == node().name()) {
+        if (playing != selected)
+            Log::Warning("Selected character \"" + selected + "\" is not in this level: playing " + playing);
         node().SetActive(true);
         return true;
     }
     scene().Destroy(&node());
     return false;
+}
+
+namespace {
+// The character a first run selects (PlayerPrefsContoller's first-run defaults).
+constexpr std::string_view kDefaultCharacter = "Rio";
+}  // namespace
+
+// The selected character when the level has it. A stored name that names none of the level's
+// characters (edited by hand, or read as "" after a failed check) would otherwise leave the
+// level with no character at all: then the first-run default plays, or the level's first one.
+std::string PlayerController::CharacterToPlay(const std::string& selected) {
+    std::vector<PlayerController*> players = scene().FindObjectsOfType<PlayerController>(true);
+    const auto named = [&players](std::string_view name) {
+        return std::any_of(players.begin(), players.end(),
+                           [name](const PlayerController* player) { return player->node().name() == name; });
+    };
+    if (named(selected)) return selected;
+    if (named(kDefaultCharacter)) return std::string(kDefaultCharacter);
+    return players.empty() ? selected : players.front()->node().name();
 }
 
 void PlayerController::Start() {

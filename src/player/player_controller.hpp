@@ -82,6 +82,8 @@ public:
 
     // Whether this node is the character selected in the profile; removes the node if not.
     bool IsImITheSelectedCharacter();
+    // The name of the level's character that plays for the profile's `selected` one.
+    std::string CharacterToPlay(const std::string& selected);
 
     // --- called by projectiles, enemies and the animation ---------------------------------
     // `other` is the enemy collider's node the bullet hit.

@@ -290,5 +290,29 @@ TEST(SandboxEndToEnd, AReflectiveAimAtTheMirrorsMiddleBounces) {
     EXPECT_LT(points[2][0].get<float>(), points[1][0].get<float>()) << "back into the play area";
 }
 
+
+// A profile whose selected name is none of the level's characters (edited by hand; a name
+// that fails its check reads as "") still gets a character: the first-run default, Rio,
+// plays and wins, and one line says so.
+class SandboxWithUnknownSelection : public ::testing::TestWithParam<Character> {};
+
+TEST_P(SandboxWithUnknownSelection, PlaysTheDefaultCharacter) {
+    const Character& character = GetParam();
+    GameRun run = PlaySandbox("win_sandbox.json", "--seconds 12", &character);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.summary.value("outcome", ""), "won") << run.summary.dump();
+    EXPECT_EQ(run.summary.value("shots", -1), 2);
+    const std::string line = "Selected character \"" + character.name + "\" is not in this level: playing Rio";
+    const std::size_t first = run.out.find(line);
+    ASSERT_NE(first, std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find(line, first + 1), std::string::npos) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(NamesNoCharacter, SandboxWithUnknownSelection,
+                         ::testing::Values(Character{"Bob", 9}, Character{"rio", 0}, Character{"", 0}),
+                         [](const ::testing::TestParamInfo<Character>& testCase) {
+                             return testCase.param.name.empty() ? std::string("Empty") : "Named_" + testCase.param.name;
+                         });
+
 }  // namespace
 }  // namespace hm
