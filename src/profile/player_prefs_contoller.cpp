@@ -1,5 +1,6 @@
 #include "profile/player_prefs_contoller.hpp"
 
+#include <algorithm>
 #include <climits>
 
 #include "platform/assets/type_registry.hpp"
@@ -184,11 +185,11 @@ void PlayerPrefsContoller::SetLevelStars(int LevelId, int starsCount) {
 }
 
 int PlayerPrefsContoller::GetCurrentStars() {
+    // Every checked read hashes its value, so the reached level is read once, not once a level.
+    const int lastLevel = std::clamp(GetReachedLevel(), 1, kMaxLevelNumber);
     int total = 0;
-    for (int level = 1;; ++level) {
-        total = SaturatingAdd(total, GetLevelStars(level));
-        if (level >= GetReachedLevel() || level >= kMaxLevelNumber) return total;
-    }
+    for (int level = 1; level <= lastLevel; ++level) total = SaturatingAdd(total, GetLevelStars(level));
+    return total;
 }
 
 void PlayerPrefsContoller::IncreaseGoldCoinsBy(int goldCount) { AddTo(Keys::GoldCoins, goldCount); }
