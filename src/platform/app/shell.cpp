@@ -37,6 +37,12 @@ bool WriteFile(const std::string& path, const std::string& text) {
 
 }  // namespace
 
+std::string LoadInputScript(const CommandLine& o, InputScript& script) {
+    std::string error;
+    if (!o.inputPath.empty()) script.LoadFile(o.inputPath, error);
+    return error;
+}
+
 std::string LoadStartScene(const CommandLine& o) {
     if (!o.sceneFile.empty()) return SceneManager::LoadFileNow(o.sceneFile);
     return SceneManager::LoadNow(o.sceneIndex.value_or(0));
@@ -67,12 +73,9 @@ bool RunsInWindow(const CommandLine& o) {
 int RunHeadless(const CommandLine& o) {
     Engine engine;
     InputScript script;
-    if (!o.inputPath.empty()) {
-        std::string error;
-        if (!script.LoadFile(o.inputPath, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+    if (std::string error = LoadInputScript(o, script); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     if (std::string error = LoadStartScene(o); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());

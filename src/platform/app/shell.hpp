@@ -8,13 +8,15 @@
 namespace hm {
 
 struct CommandLine;
+class InputScript;
 
 // Returns the process exit code: 0 done, 1 the run could not start, 2 a bad argument.
 int RunGame(const std::vector<std::string>& args);
 int RunHeadless(const CommandLine& options);
 
-// What both shells share: loading the first scene (an error line, or empty), and the end
-// of a run (the --dump file and the summary line).
+// What both shells share: loading the --input script and the first scene (an error line, or
+// empty), and the end of a run (the --dump file and the summary line).
+std::string LoadInputScript(const CommandLine& options, InputScript& script);
 std::string LoadStartScene(const CommandLine& options);
 void FinishRun(const CommandLine& options, long frames, double seconds);
 

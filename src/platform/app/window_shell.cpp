@@ -148,12 +148,9 @@ bool WindowCanOpen() {
 
 int RunInWindow(const CommandLine& o) {
     InputScript script;
-    if (!o.inputPath.empty()) {
-        std::string error;
-        if (!script.LoadFile(o.inputPath, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
-        }
+    if (std::string error = LoadInputScript(o, script); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
     }
     GameWindow window;
     if (!window.Open(o)) return 1;
