@@ -151,9 +151,16 @@ void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::stri
         case ValueKind::Int:
         case ValueKind::Enum: {
             long long value = 0;
-            if (v.is_number_integer()) value = v.get<long long>();
-            else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) value = static_cast<long long>(v.get<double>());
-            else return expect("an integer");
+            if (v.is_number_integer()) {
+                value = v.get<long long>();
+            } else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
+                // Checked before the cast: a float beyond long long (1e30) must not reach it.
+                const double whole = v.get<double>();
+                if (whole < INT32_MIN || whole > INT32_MAX) return expect("a 32-bit integer");
+                value = static_cast<long long>(whole);
+            } else {
+                return expect("an integer");
+            }
             if (value < INT32_MIN || value > INT32_MAX) return expect("a 32-bit integer");
             if (target.kind == ValueKind::Int) target.As<int>() = static_cast<int>(value);
             else target.ops->setEnum(target.ptr, static_cast<int>(value));

@@ -56,6 +56,22 @@ TEST(FieldList, EveryKindOfFieldSurvivesAJsonRoundTrip) {
     EXPECT_EQ(WriteFields(MakeValueRef(copy), EncodeReference), j);
 }
 
+TEST(FieldList, AWholeNumberWrittenAsAHugeFloatIsRefusedAsAnInteger) {
+    for (const char* text : {R"({"steps": [1e30]})", R"({"steps": [-1e300]})", R"({"steps": [3e9]})"}) {
+        TuningAsset tuning;
+        ReadContext ctx;
+        ctx.file = "tuning.json";
+        ReadFields(Json::parse(text), MakeValueRef(tuning), ctx, "");
+        EXPECT_FALSE(ctx.ok()) << text;
+        EXPECT_NE(ctx.error.find("expected a 32-bit integer"), std::string::npos) << ctx.error;
+    }
+    TuningAsset tuning;
+    ReadContext ctx;
+    ReadFields(Json::parse(R"({"steps": [4.0]})"), MakeValueRef(tuning), ctx, "");
+    ASSERT_TRUE(ctx.ok()) << ctx.error;
+    EXPECT_EQ(tuning.steps, std::vector<int>{4});
+}
+
 TEST(FieldList, ASettingsAssetCopyIsIndependent) {
     TuningAsset shared;
     shared.speed = 7;
