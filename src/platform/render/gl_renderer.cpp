@@ -68,16 +68,10 @@ bool BuildSurfaces(GlProgram (&surfaces)[4]) {
 
 Color Scaled(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
 
-WorldBounds MeshBounds(const ProceduralMesh& mesh) {
-    WorldBounds bounds;
-    for (const Vector3& v : mesh.vertices()) bounds.Add(v);
-    return bounds;
-}
-
 WorldBounds CasterBounds(const std::vector<DrawItem>& casters) {
     WorldBounds bounds;
     for (const DrawItem& item : casters)
-        if (item.mesh) bounds.AddTransformed(MeshBounds(*item.mesh), item.model);
+        if (item.mesh) bounds.AddTransformed(item.mesh->bounds(), item.model);
     return bounds;
 }
 
@@ -91,7 +85,7 @@ void SortFrontToBack(std::vector<DrawItem>& items) {
         float reach = 0;
         if (items[i].mesh) {
             WorldBounds bounds;
-            bounds.AddTransformed(MeshBounds(*items[i].mesh), items[i].model);
+            bounds.AddTransformed(items[i].mesh->bounds(), items[i].model);
             if (!bounds.empty) reach = 0.5f * (bounds.max - bounds.min).magnitude();
         }
         order.emplace_back(items[i].distance + reach, i);

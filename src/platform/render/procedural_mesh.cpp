@@ -4,6 +4,15 @@
 
 namespace hm {
 
+const WorldBounds& ProceduralMesh::bounds() const {
+    if (boundsVersion_ != version_) {
+        bounds_ = {};
+        for (const Vector3& v : vertices_) bounds_.Add(v);
+        boundsVersion_ = version_;
+    }
+    return bounds_;
+}
+
 void ProceduralMesh::Clear() {
     vertices_.clear();
     triangles_.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/math.hpp"
+#include "platform/render/shadow_frustum.hpp"
 
 namespace hm {
 
@@ -38,6 +39,9 @@ public:
     int vertexCount() const { return static_cast<int>(vertices_.size()); }
     // Rises with every change.
     std::uint64_t version() const { return version_; }
+    // The box around the vertices in the mesh's own space. The renderer asks for it every
+    // frame, so it is worked out again only after the mesh changes.
+    const WorldBounds& bounds() const;
 
 private:
     std::string name_;
@@ -46,6 +50,8 @@ private:
     std::vector<Vector3> normals_;
     std::vector<Color> colors_;
     std::uint64_t version_ = 0;
+    mutable WorldBounds bounds_;
+    mutable std::uint64_t boundsVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace hm

@@ -113,6 +113,21 @@ TEST(ProceduralMesh, NormalsPointToTheFrontOfAFanBuiltClockwiseFromAbove) {
     EXPECT_TRUE(mesh.normals().empty());
 }
 
+TEST(ProceduralMesh, BoundsFollowTheVerticesAsTheyAreRebuilt) {
+    // The view cone is rebuilt every frame: its bounds must never be last frame's.
+    ProceduralMesh mesh;
+    EXPECT_TRUE(mesh.bounds().empty);
+    mesh.SetVertices({{-1, 0, 2}, {3, -4, 0}});
+    EXPECT_FALSE(mesh.bounds().empty);
+    EXPECT_EQ(mesh.bounds().min, Vector3(-1, -4, 0));
+    EXPECT_EQ(mesh.bounds().max, Vector3(3, 0, 2));
+    mesh.SetVertices({{5, 5, 5}});
+    EXPECT_EQ(mesh.bounds().min, Vector3(5, 5, 5));
+    EXPECT_EQ(mesh.bounds().max, Vector3(5, 5, 5));
+    mesh.Clear();
+    EXPECT_TRUE(mesh.bounds().empty);
+}
+
 TEST(ParticleBurst, FallsAndRemovesItsNodeWhenTheLastParticleDies) {
     Engine engine;
     auto scene = std::make_unique<Scene>("Burst");
