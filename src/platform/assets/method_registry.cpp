@@ -1,6 +1,7 @@
 #include "platform/assets/method_registry.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <map>
 
 #include "platform/core/node.hpp"
@@ -56,7 +57,11 @@ std::optional<bool> Convert<bool>(const MethodArgument& arg) {
 template <>
 std::optional<int> Convert<int>(const MethodArgument& arg) {
     if (auto* i = std::get_if<int>(&arg)) return *i;
-    if (auto* f = std::get_if<float>(&arg)) return static_cast<int>(*f);
+    if (auto* f = std::get_if<float>(&arg)) {
+        // A wired argument past the int range (or not a number) must not reach the cast.
+        if (!(std::fabs(*f) < 2147483648.0f)) return std::nullopt;
+        return static_cast<int>(*f);
+    }
     if (auto* b = std::get_if<bool>(&arg)) return *b ? 1 : 0;
     if (auto* s = std::get_if<std::string>(&arg)) {
         int v = 0;

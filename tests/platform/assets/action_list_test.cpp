@@ -1,6 +1,8 @@
 // Designer-wired calls: resolved at load, called in order with their arguments.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/app/engine.hpp"
 #include "platform/assets/method_registry.hpp"
 #include "platform/assets/scene_loader.hpp"
@@ -52,6 +54,17 @@ TEST(ActionListTest, SendMessageCallsTheMethodOnEveryComponentThatHasIt) {
     EXPECT_EQ(MethodRegistry::SendMessage(node, "Ping"), 2);
     EXPECT_EQ(HookLog(), (std::vector<std::string>{"one:Ping", "two:Ping"}));
     EXPECT_EQ(MethodRegistry::SendMessage(node, "NoSuchMethod"), 0);
+}
+
+TEST(ActionListTest, AFloatArgumentBeyondAnIntegerCallsTheIntMethodWithZero) {
+    Node node("Actor");
+    Probe* probe = node.AddComponent<Probe>();
+    for (float argument : {1e20f, -1e20f, std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_EQ(MethodRegistry::SendMessage(node, "Add", MethodArgument{argument}), 1);
+        EXPECT_EQ(probe->counter, 0) << argument;
+    }
+    MethodRegistry::SendMessage(node, "Add", MethodArgument{3.75f});
+    EXPECT_EQ(probe->counter, 3);
 }
 
 }  // namespace
