@@ -1,6 +1,7 @@
 #include "platform/assets/json_fields.hpp"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -41,12 +42,15 @@ std::string DescribeJson(const Json& v) {
 
 namespace {
 
+// A JSON number a float can hold: 1e300 would be an undefined conversion.
+bool IsFloatNumber(const Json& v) { return v.is_number() && std::fabs(v.get<double>()) <= FLT_MAX; }
+
 bool ReadFloats(const Json& v, float* out, std::size_t minCount, std::size_t maxCount, std::size_t& count) {
     if (v.is_array()) {
         if (v.size() < minCount || v.size() > maxCount) return false;
         count = v.size();
         for (std::size_t i = 0; i < v.size(); ++i) {
-            if (!v[i].is_number()) return false;
+            if (!IsFloatNumber(v[i])) return false;
             out[i] = v[i].get<float>();
         }
         return true;
@@ -57,7 +61,7 @@ bool ReadFloats(const Json& v, float* out, std::size_t minCount, std::size_t max
         for (std::size_t i = 0; i < maxCount; ++i) {
             auto it = v.find(names[i]);
             if (it == v.end()) break;
-            if (!it->is_number()) return false;
+            if (!IsFloatNumber(*it)) return false;
             out[i] = it->get<float>();
             count = i + 1;
         }
@@ -184,7 +188,7 @@ void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::stri
             return;
         }
         case ValueKind::Float:
-            if (!v.is_number()) return expect("a number");
+            if (!IsFloatNumber(v)) return expect("a number");
             target.As<float>() = v.get<float>();
             return;
         case ValueKind::String:

@@ -72,6 +72,16 @@ TEST(FieldList, AWholeNumberWrittenAsAHugeFloatIsRefusedAsAnInteger) {
     EXPECT_EQ(tuning.steps, std::vector<int>{4});
 }
 
+TEST(FieldList, ANumberBeyondAFloatIsRefusedForAFloatField) {
+    TuningAsset tuning;
+    ReadContext ctx;
+    ctx.file = "tuning.json";
+    ReadFields(Json::parse(R"({"speed": 1e300})"), MakeValueRef(tuning), ctx, "");
+    EXPECT_FALSE(ctx.ok());
+    EXPECT_NE(ctx.error.find("expected a number"), std::string::npos) << ctx.error;
+    EXPECT_EQ(tuning.speed, 2);
+}
+
 TEST(FieldList, ASettingsAssetCopyIsIndependent) {
     TuningAsset shared;
     shared.speed = 7;
