@@ -76,7 +76,9 @@ void ProjectileController::FlyOneStep() {
     if (!flight) return;
     flight->MoveProjectile(node(), deltaTime);
     // A bullet that ended in open space, touching nothing solid, is removed; one check per
-    // step, so it goes at the later of its arrival and a second after its first step.
+    // step, so it goes at the later of its arrival and a second after its first step. A solid
+    // contact is never undone, so after one no check can remove it and none is queued.
+    if (!NotCollisionEntered) return;
     Zorvik::ExecuteAfterTime(*this, kArrivalCheckDelay, [this] {
         ProjectileMovement* m = movement.Get();
         if (NotCollisionEntered && m && m->ReachedToTargetPoint()) scene().Destroy(&node());
