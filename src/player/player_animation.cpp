@@ -39,8 +39,6 @@ void PlayerAnimation::SetLayerWeight(int index, float weight) {
 
 void PlayerAnimation::PickOrCoverToRun() {
     CrossFadeInto(AnimatorStatesNames.runState);
-    AnimatorParametresNames.isRunning.value = true;
-    AnimatorParametresNames.isAiming.value = false;
     Send(AnimatorParametresNames.isRunning, true);
     Send(AnimatorParametresNames.isAiming, false);
 }
