@@ -29,8 +29,7 @@ void DynamicJoystick::Start() {
 }
 
 void DynamicJoystick::OnPointerDown(const ui::PointerEventData& eventData) {
-    if (RectTransform* base = background.Get()) base->SetAnchoredPosition(ScreenPointToAnchoredPosition(eventData.position));
-    SetBackgroundVisible(true);
+    ShowBackgroundAt(eventData.position);
     Joystick::OnPointerDown(eventData);
 }
 

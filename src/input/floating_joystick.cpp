@@ -20,8 +20,7 @@ bool FloatingJoystick::IsPlayRunning() {
 void FloatingJoystick::OnPointerDown(const ui::PointerEventData& eventData) {
     if (!IsPlayRunning()) return;
     // With the base centred under the finger, the drag at press time reads about (0, 0).
-    if (RectTransform* base = background.Get()) base->SetAnchoredPosition(ScreenPointToAnchoredPosition(eventData.position));
-    SetBackgroundVisible(true);
+    ShowBackgroundAt(eventData.position);
     Joystick::OnPointerDown(eventData);
 }
 

@@ -90,6 +90,11 @@ void Joystick::SetBackgroundVisible(bool visible) {
     if (RectTransform* base = background.Get()) base->node().SetActive(visible);
 }
 
+void Joystick::ShowBackgroundAt(Vector2 screenPosition) {
+    if (RectTransform* base = background.Get()) base->SetAnchoredPosition(ScreenPointToAnchoredPosition(screenPosition));
+    SetBackgroundVisible(true);
+}
+
 void Joystick::SetHandleRange(float value) { handleRange = std::fabs(value); }
 
 void Joystick::SetDeadZone(float value) { deadZone = std::fabs(value); }

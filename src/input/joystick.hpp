@@ -87,6 +87,8 @@ public:
 protected:
     // Shows or hides the base (the variants that float it).
     void SetBackgroundVisible(bool visible);
+    // Centres the base under the screen point and shows it (a press on a floating base).
+    void ShowBackgroundAt(Vector2 screenPosition);
     // The base version keeps the input inside the unit circle and zeroes it inside the dead
     // zone. `radius` is half the base's size in canvas units, `cam` the canvas's camera.
     virtual void HandleInput(float magnitude, Vector2 normalised, Vector2 radius, const Camera* cam);

@@ -35,11 +35,7 @@ void VariableJoystick::SetMode(JoystickType type) {
 }
 
 void VariableJoystick::OnPointerDown(const ui::PointerEventData& eventData) {
-    if (joystickType != JoystickType::Fixed) {
-        if (RectTransform* base = background.Get())
-            base->SetAnchoredPosition(ScreenPointToAnchoredPosition(eventData.position));
-        SetBackgroundVisible(true);
-    }
+    if (joystickType != JoystickType::Fixed) ShowBackgroundAt(eventData.position);
     Joystick::OnPointerDown(eventData);
 }
 
