@@ -60,10 +60,8 @@ void GameUiController::LoseUnlessFinished() {
 }
 
 void GameUiController::UpdateEnemyCountValues() {
-    int total = 0;
-    for (PlayerPositions* position : scene().FindObjectsOfType<PlayerPositions>()) total += position->EnemyCount;
-    enemyCount_ = total;
-    if (ui::Text* text = enemyCountSettings.text.Get()) text->text = std::to_string(total);
+    enemyCount_ = PlayerPositions::EnemiesLeft(scene());
+    if (ui::Text* text = enemyCountSettings.text.Get()) text->text = std::to_string(enemyCount_);
 }
 
 void GameUiController::PlayerWin() { RecordOutcome(LevelOutcome::Won); }

@@ -32,12 +32,8 @@ void AddLevelSummary(Json& summary) {
     if (manager) {
         summary["score"] = manager->levelSettings.Score;
         summary["remaining_bullets"] = manager->levelSettings.RemainingBullets;
-        if (const Scene* scene = SceneManager::GetActiveScene()) {
-            int enemiesLeft = 0;
-            for (const PlayerPositions* position : scene->FindObjectsOfType<PlayerPositions>())
-                enemiesLeft += position->EnemyCount;
-            summary["enemies_left"] = enemiesLeft;
-        }
+        if (const Scene* scene = SceneManager::GetActiveScene())
+            summary["enemies_left"] = PlayerPositions::EnemiesLeft(*scene);
     }
     // The level's HUD records the first end of the level; outside a level nothing has ended.
     const GameUiController* hud = manager ? manager->gameUiController() : nullptr;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "platform/assets/type_registry.hpp"
+#include "platform/core/scene.hpp"
 
 namespace hm {
 
@@ -32,6 +33,12 @@ void PlayerPositions::DecreaseEnemyCount() {
     if (before == std::numeric_limits<int>::min()) return;
     EnemyCount = before - 1;
     if (before > 0 && EnemyCount <= 0) onPlayerCanPassPositions.Invoke();
+}
+
+int PlayerPositions::EnemiesLeft(const Scene& scene) {
+    int total = 0;
+    for (const PlayerPositions* position : scene.FindObjectsOfType<PlayerPositions>()) total += position->EnemyCount;
+    return total;
 }
 
 }  // namespace hm

@@ -57,6 +57,8 @@ public:
     // One enemy fewer; the drop that takes the count from above 0 to 0 or less raises
     // onPlayerCanPassPositions, later drops raise nothing.
     void DecreaseEnemyCount();
+    // The enemies still to be hit over every position of the scene (what the HUD shows).
+    static int EnemiesLeft(const Scene& scene);
 
 private:
     // The active nodes of the subtree below `root`, depth first with the root first.
