@@ -5,7 +5,60 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/scene_manager.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/node.hpp"
+#include "platform/core/scene.hpp"
+#include "platform/render/camera.hpp"
+#include "platform/ui/canvas.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "platform/ui/rect_transform_utility.hpp"
+
 namespace hm {
+namespace {
+
+using nlohmann::json;
+
+bool ReadEventType(const json& e, InputEventType& type, bool& tap) {
+    if (!e.contains("type") || !e["type"].is_string()) return false;
+    const std::string name = e["type"].get<std::string>();
+    tap = false;
+    if (name == "down") type = InputEventType::PointerDown;
+    else if (name == "drag" || name == "move") type = InputEventType::PointerMove;
+    else if (name == "up") type = InputEventType::PointerUp;
+    else if (name == "key") type = InputEventType::KeyDown;
+    else if (name == "tap") type = InputEventType::PointerDown, tap = true;
+    else return false;
+    return true;
+}
+
+bool ReadKey(const json& e, KeyCode& key) {
+    if (!e.contains("key") || !e["key"].is_string()) return false;
+    const std::string name = e["key"].get<std::string>();
+    if (name == "back" || name == "escape") key = KeyCode::Escape;
+    else if (name == "space") key = KeyCode::Space;
+    else if (name == "return") key = KeyCode::Return;
+    else return false;
+    return true;
+}
+
+// Reads a finite number field; absent fields keep `out`.
+bool ReadOptionalNumber(const json& e, const char* field, float& out) {
+    if (!e.contains(field)) return true;
+    if (!e[field].is_number()) return false;
+    const double value = e[field].get<double>();
+    if (!(value > -1e7 && value < 1e7)) return false;
+    out = static_cast<float>(value);
+    return true;
+}
+
+Node* FindOnScreen(const std::string& path) {
+    if (Scene* active = SceneManager::GetActiveScene())
+        if (Node* node = active->Find(path)) return node;
+    return SceneManager::PersistentScene().Find(path);
+}
+
+}  // namespace
 
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
     std::ifstream in(path, std::ios::binary);
@@ -19,13 +72,12 @@ bool InputScript::LoadFile(const std::string& path, std::string& error) {
 }
 
 bool InputScript::LoadText(const std::string& text, const std::string& sourceName, std::string& error) {
-    using nlohmann::json;
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded() || !doc.is_array()) {
         error = sourceName + ": expected a JSON list of input events";
         return false;
     }
-    std::multimap<long, InputEvent> events;
+    std::multimap<long, ScriptedEvent> events;
     for (std::size_t i = 0; i < doc.size(); ++i) {
         const json& e = doc[i];
         std::string at = sourceName + ": event " + std::to_string(i);
@@ -37,49 +89,85 @@ bool InputScript::LoadText(const std::string& text, const std::string& sourceNam
             error = at + " field \"frame\": expected a frame number from 1";
             return false;
         }
-        std::string type = e.value("type", "");
-        InputEvent ev;
-        if (type == "down") ev.type = InputEventType::PointerDown;
-        else if (type == "drag" || type == "move") ev.type = InputEventType::PointerMove;
-        else if (type == "up") ev.type = InputEventType::PointerUp;
-        else if (type == "key") ev.type = InputEventType::KeyDown;
-        else {
-            error = at + " field \"type\": expected down, drag, up or key";
+        ScriptedEvent scripted;
+        scripted.source = at;
+        InputEvent& ev = scripted.event;
+        if (!ReadEventType(e, ev.type, scripted.tap)) {
+            error = at + " field \"type\": expected down, drag, up, tap or key";
             return false;
         }
         if (ev.type == InputEventType::KeyDown) {
-            std::string key = e.value("key", "");
-            if (key == "back" || key == "escape") ev.key = KeyCode::Escape;
-            else if (key == "space") ev.key = KeyCode::Space;
-            else if (key == "return") ev.key = KeyCode::Return;
-            else {
+            if (!ReadKey(e, ev.key)) {
                 error = at + " field \"key\": expected back, space or return";
                 return false;
             }
-        } else {
-            for (const char* axis : {"x", "y"})
-                if (!e.contains(axis) || !e[axis].is_number()) {
+        } else if (e.contains("node")) {
+            if (!e["node"].is_string() || e["node"].get<std::string>().empty()) {
+                error = at + " field \"node\": expected a node path";
+                return false;
+            }
+            scripted.node = e["node"].get<std::string>();
+            for (const char* axis : {"dx", "dy"})
+                if (!ReadOptionalNumber(e, axis, axis[1] == 'x' ? scripted.offset.x : scripted.offset.y)) {
                     error = at + " field \"" + axis + "\": expected a number of pixels";
                     return false;
                 }
-            ev.position = {e["x"].get<float>(), e["y"].get<float>()};
-            if (e.contains("pointer")) {
-                if (!e["pointer"].is_number_integer()) {
-                    error = at + " field \"pointer\": expected an integer";
+        } else {
+            for (const char* axis : {"x", "y"})
+                if (!e.contains(axis) || !ReadOptionalNumber(e, axis, axis[0] == 'x' ? ev.position.x : ev.position.y)) {
+                    error = at + " field \"" + axis + "\": expected a number of pixels (or a \"node\")";
                     return false;
                 }
-                ev.pointerId = e["pointer"].get<int>();
-            }
         }
-        events.emplace(e["frame"].get<long>(), ev);
+        if (ev.type != InputEventType::KeyDown && e.contains("pointer")) {
+            if (!e["pointer"].is_number_integer() || e["pointer"].get<long>() < 0 || e["pointer"].get<long>() > 15) {
+                error = at + " field \"pointer\": expected a finger number from 0 to 15";
+                return false;
+            }
+            ev.pointerId = e["pointer"].get<int>();
+        }
+        events.emplace(e["frame"].get<long>(), std::move(scripted));
     }
     events_ = std::move(events);
     return true;
 }
 
+std::optional<Vector2> InputScript::ScreenPointOfNode(const std::string& path) {
+    Node* node = FindOnScreen(path);
+    if (!node || !node->activeInHierarchy()) return std::nullopt;
+    if (auto* rect = node->GetComponent<RectTransform>()) {
+        const Canvas* canvas = node->GetComponentInParent<Canvas>();
+        const Camera* cam = canvas ? canvas->rootCanvas().eventCamera() : nullptr;
+        const auto corners = rect->GetWorldCorners();
+        const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
+        return RectTransformUtility::WorldToScreenPoint(cam, centre);
+    }
+    const Camera* cam = Camera::main();
+    if (!cam) return std::nullopt;
+    const Vector3 screen = cam->WorldToScreenPoint(node->position());
+    if (screen.z <= 0) return std::nullopt;
+    return Vector2{screen.x, screen.y};
+}
+
 void InputScript::PushFrame(long frame) const {
     auto [first, last] = events_.equal_range(frame);
-    for (auto it = first; it != last; ++it) Input::Push(it->second);
+    for (auto it = first; it != last; ++it) {
+        const ScriptedEvent& scripted = it->second;
+        InputEvent ev = scripted.event;
+        if (!scripted.node.empty()) {
+            std::optional<Vector2> point = ScreenPointOfNode(scripted.node);
+            if (!point) {
+                Log::Warning(scripted.source + ": no node \"" + scripted.node + "\" on screen; event skipped");
+                continue;
+            }
+            ev.position = *point + scripted.offset;
+        }
+        Input::Push(ev);
+        if (scripted.tap) {
+            ev.type = InputEventType::PointerUp;
+            Input::Push(ev);
+        }
+    }
 }
 
 long InputScript::LastFrame() const { return events_.empty() ? 0 : events_.rbegin()->first; }

@@ -1,0 +1,100 @@
+// Input scripts: timed events read from JSON, pointer events aimed at nodes by path, and the
+// refusals of a bad script.
+#include <gtest/gtest.h>
+
+#include "platform/app/input_script.hpp"
+#include "platform/core/log.hpp"
+#include "platform/ui/ui_test_support.hpp"
+
+namespace hm {
+namespace {
+
+using test::PointerProbe;
+using Events = std::vector<std::string>;
+
+// On a 400 × 200 screen: a 100 × 40 pad whose centre is 50 pixels right of the screen's centre,
+// and a hidden one.
+constexpr const char* kScene = R"({"name": "Scripted", "nodes": [
+  {"name": "Canvas", "components": [{"component": "Canvas"}, {"component": "RectTransform"}],
+   "children": [
+     {"name": "Pad", "components": [
+        {"component": "RectTransform", "sizeDelta": [100, 40], "anchoredPosition": [50, 0]},
+        {"component": "Image"}, {"component": "PointerProbe"}]},
+     {"name": "Hidden", "active": false, "components": [
+        {"component": "RectTransform", "sizeDelta": [100, 40]}, {"component": "Image"},
+        {"component": "PointerProbe"}]}]}]})";
+
+class ScriptedInput : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(ui.scene, nullptr) << ui.error; }
+    void Load(const std::string& text) {
+        std::string error;
+        ASSERT_TRUE(script.LoadText(text, "script.json", error)) << error;
+    }
+    void Run(long frames) {
+        for (long frame = 1; frame <= frames; ++frame) {
+            script.PushFrame(frame);
+            ui.engine.Frame(1.0f / 60);
+        }
+    }
+    const Events& Pad() { return ui.Get<PointerProbe>("Canvas/Pad")->events; }
+    test::UiScene ui{kScene};
+    InputScript script;
+};
+
+TEST_F(ScriptedInput, ATapOnANodePressesAndReleasesAtItsCentreInOneFrame) {
+    Load(R"([{"frame": 2, "type": "tap", "node": "Canvas/Pad"}])");
+    Run(3);
+    EXPECT_EQ(Pad(), (Events{"Down 250,100", "Up 250,100", "Click 250,100"}));
+}
+
+TEST_F(ScriptedInput, PointerEventsAimedAtANodeAreShiftedByTheirOffset) {
+    Load(R"([{"frame": 1, "type": "down", "node": "Canvas/Pad"},
+             {"frame": 2, "type": "drag", "node": "Canvas/Pad", "dx": 30, "dy": -10},
+             {"frame": 3, "type": "up", "x": 10, "y": 20}])");
+    Run(3);
+    EXPECT_EQ(Pad(), (Events{"Down 250,100", "Drag 280,90", "Up 10,20"}));
+}
+
+TEST_F(ScriptedInput, AnEventAimedAtAMissingOrHiddenNodeIsSkippedWithAWarning) {
+    LogCapture log;
+    Load(R"([{"frame": 1, "type": "tap", "node": "Canvas/Nowhere"},
+             {"frame": 1, "type": "tap", "node": "Canvas/Hidden"},
+             {"frame": 2, "type": "tap", "node": "Canvas/Pad"}])");
+    Run(2);
+    EXPECT_EQ(Pad().size(), 3u);
+    EXPECT_TRUE(log.Contains("script.json: event 0: no node \"Canvas/Nowhere\" on screen; event skipped"));
+    EXPECT_TRUE(log.Contains("script.json: event 1: no node \"Canvas/Hidden\" on screen; event skipped"));
+}
+
+TEST(InputScriptText, ABadEventIsRefusedWithItsIndexAndField) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {R"({"frame": 1})", "s.json: expected a JSON list of input events"},
+        {R"([5])", "s.json: event 0: expected an object"},
+        {R"([{"frame": 0, "type": "down", "x": 1, "y": 1}])", "s.json: event 0 field \"frame\": expected a frame number from 1"},
+        {R"([{"frame": 1, "type": 1}])", "s.json: event 0 field \"type\": expected down, drag, up, tap or key"},
+        {R"([{"frame": 1, "type": "key", "key": 3}])", "s.json: event 0 field \"key\": expected back, space or return"},
+        {R"([{"frame": 1, "type": "tap", "node": 5}])", "s.json: event 0 field \"node\": expected a node path"},
+        {R"([{"frame": 1, "type": "tap", "node": "A", "dx": "far"}])",
+         "s.json: event 0 field \"dx\": expected a number of pixels"},
+        {R"([{"frame": 1, "type": "down", "x": 1}])",
+         "s.json: event 0 field \"y\": expected a number of pixels (or a \"node\")"},
+        {R"([{"frame": 1, "type": "down", "x": 1e300, "y": 1}])",
+         "s.json: event 0 field \"x\": expected a number of pixels (or a \"node\")"},
+        {R"([{"frame": 1, "type": "down", "x": 1, "y": 1, "pointer": -1}])",
+         "s.json: event 0 field \"pointer\": expected a finger number from 0 to 15"},
+    };
+    for (const Case& c : cases) {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.LoadText(c.text, "s.json", error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+}  // namespace
+}  // namespace hm
