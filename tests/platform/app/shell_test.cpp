@@ -37,8 +37,13 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+// The tiny example scene: a turntable, no profile, no menu.
+std::string ExampleRun(const std::string& args) {
+    return "--scene-file scenes/example.json --profile " + testing::TempDir() + "/shell_profile.sqlite " + args;
+}
+
 TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
-    RunResult r = RunGameBinary("--headless --frames 30 --dt 0.02");
+    RunResult r = RunGameBinary(ExampleRun("--headless --frames 30 --dt 0.02"));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find(R"("frames":30)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"("scene":"Example")"), std::string::npos) << r.out;
@@ -47,8 +52,8 @@ TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
 
 TEST(Shell, TwoRunsWithTheSameArgumentsGiveIdenticalDumps) {
     std::string a = testing::TempDir() + "/dump_a.json", b = testing::TempDir() + "/dump_b.json";
-    ASSERT_EQ(RunGameBinary("--headless --seconds 1 --dump " + a).exitCode, 0);
-    ASSERT_EQ(RunGameBinary("--headless --seconds 1 --dump " + b).exitCode, 0);
+    ASSERT_EQ(RunGameBinary(ExampleRun("--headless --seconds 1 --dump " + a)).exitCode, 0);
+    ASSERT_EQ(RunGameBinary(ExampleRun("--headless --seconds 1 --dump " + b)).exitCode, 0);
     std::string first = ReadFile(a);
     EXPECT_NE(first.find("\"Turntable/Arm\""), std::string::npos);
     EXPECT_EQ(first, ReadFile(b));
