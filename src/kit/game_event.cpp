@@ -1,0 +1,49 @@
+#include "kit/game_event.hpp"
+
+#include <algorithm>
+
+#include "kit/game_event_listener.hpp"
+#include "platform/assets/type_registry.hpp"
+
+namespace hm {
+
+HM_REGISTER_ASSET(GameEvent)
+
+void GameEvent::Register(GameEventListener* listener) {
+    if (listener) listeners.emplace_back(listener);
+}
+
+void GameEvent::UnRegister(GameEventListener* listener) {
+    auto it = std::find_if(listeners.begin(), listeners.end(),
+                           [listener](const Ref<GameEventListener>& l) { return l.Get() == listener; });
+    if (it != listeners.end()) RemoveAt(static_cast<std::size_t>(it - listeners.begin()));
+}
+
+void GameEvent::RemoveAt(std::size_t index) {
+    listeners.erase(listeners.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t& next : nextToRun_)
+        if (index < next) --next;
+}
+
+void GameEvent::Raise() {
+    // A response may remove this very asset (the database cleared); nothing of it is read then.
+    const Ref<GameEvent> self(this);
+    const std::size_t depth = nextToRun_.size();
+    nextToRun_.push_back(0);
+    // The count is read again before every step: listeners added during the raise run too.
+    while (nextToRun_[depth] < listeners.size()) {
+        const std::size_t index = nextToRun_[depth]++;
+        GameEventListener* listener = listeners[index].Get();
+        if (!listener) {
+            // Its scene went away without disabling it first; it leaves the list here.
+            RemoveAt(index);
+            continue;
+        }
+        if (listener->IsDestroyed()) continue;
+        listener->Response();
+        if (!self) return;
+    }
+    nextToRun_.pop_back();
+}
+
+}  // namespace hm

@@ -1,0 +1,9 @@
+#include "kit/sprite_variable.hpp"
+
+#include "platform/assets/type_registry.hpp"
+
+namespace hm {
+
+HM_REGISTER_ASSET(SpriteVariable)
+
+}  // namespace hm
