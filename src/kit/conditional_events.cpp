@@ -13,7 +13,7 @@ HM_REGISTER_METHOD(ConditionalEvent_NodeState, Raise)
 
 void ConditionalEvent_BoolVariable::Raise() {
     if (!targetBool) {
-        Log::Warning("Bool Variable not assigned on Conditional Event " + node().name());
+        Log::Info("Bool Variable not assigned on Conditional Event " + node().name());
         return;
     }
     if (targetBool->value) IfTrue.Invoke();
@@ -22,7 +22,7 @@ void ConditionalEvent_BoolVariable::Raise() {
 
 void ConditionalEvent_NodeState::Raise() {
     if (!targetNode) {
-        Log::Warning("Node not assigned on Conditional Event " + node().name());
+        Log::Info("Node not assigned on Conditional Event " + node().name());
         return;
     }
     if (targetNode->activeInHierarchy()) IfTrue.Invoke();

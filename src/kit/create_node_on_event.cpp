@@ -15,7 +15,7 @@ void CreateNodeOnEvent::Response() {
     const Node* original = targetNode ? targetNode->value.Get() : nullptr;
     Node* spawn = targetSpawn.Get();
     if (!original || !spawn) {
-        Log::Warning("Node template or spawn point not assigned on Create Node On Event " + node().name());
+        Log::Info("Node template or spawn point not assigned on Create Node On Event " + node().name());
         return;
     }
     if (keepOnlyOneInstance && previousInstance) scene().Destroy(previousInstance.Get());

@@ -14,7 +14,7 @@ HM_REGISTER_METHOD(NumberVariableToNumberVariable_Comparison, Raise)
 
 void NumberToNumberVariable_Comparison::Raise() {
     if (!targetVariable) {
-        Log::Warning("No number variable assigned in a fixed number to numberVariable comparison! " + node().name());
+        Log::Info("No number variable assigned in a fixed number to numberVariable comparison! " + node().name());
         return;
     }
     bool lower = false;
@@ -31,7 +31,7 @@ void NumberToNumberVariable_Comparison::Raise() {
 
 void NumberVariableToNumberVariable_Comparison::Raise() {
     if (!value1 || !value2) {
-        Log::Warning("Number variable comparison doesn't have variables assigned! " + node().Path());
+        Log::Info("Number variable comparison doesn't have variables assigned! " + node().Path());
         return;
     }
     if (NumberAsFloat(value1.Get()) < NumberAsFloat(value2.Get())) IfValue1IsLower.Invoke();
