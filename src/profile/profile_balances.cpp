@@ -1,5 +1,6 @@
 #include "profile/profile_balances.hpp"
 
+#include <filesystem>
 #include <string>
 
 #include "kit/game_event.hpp"
@@ -23,16 +24,25 @@ constexpr ProfileBalances::Published kValues[] = {
     {Keys::SuperShoot, "settings/kit/super_shoot.json"},
 };
 
+// An asset folder without the kit's files (a test's, a trimmed copy) has no balance labels;
+// a scene that names a missing file is refused by the scene loader, which says so.
+template <class T>
+T* LoadIfShipped(std::string_view path) {
+    std::error_code ignored;
+    if (!std::filesystem::exists(AssetDatabase::FullPath(path), ignored)) return nullptr;
+    return AssetDatabase::Load<T>(path);
+}
+
 }  // namespace
 
 std::span<const ProfileBalances::Published> ProfileBalances::Values() { return kValues; }
 
 void ProfileBalances::Changed() {
     for (const Published& published : kValues) {
-        if (auto* variable = AssetDatabase::Load<StringVariable>(published.variablePath))
+        if (auto* variable = LoadIfShipped<StringVariable>(published.variablePath))
             variable->Set(std::to_string(ZorvikPlayerPrefs::GetInt(published.key)));
     }
-    if (auto* changed = AssetDatabase::Load<GameEvent>(kChangedEventPath)) changed->Raise();
+    if (auto* changed = LoadIfShipped<GameEvent>(kChangedEventPath)) changed->Raise();
 }
 
 }  // namespace hm

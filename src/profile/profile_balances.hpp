@@ -22,8 +22,8 @@ public:
     // Gold, gems and the five stocks.
     static std::span<const Published> Values();
 
-    // Copies every value into its variable, then raises the event. A missing asset file is
-    // logged once by the asset database and skipped.
+    // Copies every value into its variable, then raises the event. An asset folder without
+    // these files is skipped quietly.
     static void Changed();
 };
 
