@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "kit/game_event_listener.hpp"
+#include "platform/assets/asset_method_registry.hpp"
 #include "platform/assets/type_registry.hpp"
 
 namespace hm {
 
 HM_REGISTER_ASSET(GameEvent)
+HM_REGISTER_ASSET_METHOD(GameEvent, Raise)
 
 void GameEvent::Register(GameEventListener* listener) {
     if (listener) listeners.emplace_back(listener);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/assets/asset_method_registry.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 
@@ -10,6 +11,9 @@ namespace hm {
 HM_REGISTER_ASSET(NodeVariable)
 HM_REGISTER_ASSET(NodeArrayVariable)
 HM_REGISTER_ASSET(NodeTemplateVariable)
+HM_REGISTER_ASSET_METHOD(NodeVariable, Clear)
+HM_REGISTER_ASSET_METHOD(NodeArrayVariable, Clear)
+HM_REGISTER_ASSET_METHOD(NodeArrayVariable, Init)
 
 void NodeArrayVariable::Init(int length) {
     if (length < 0 || length > kMaxLength) {

@@ -3,12 +3,17 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/assets/asset_method_registry.hpp"
 #include "platform/assets/type_registry.hpp"
 
 namespace hm {
 
 HM_REGISTER_ASSET(FloatVariable)
 HM_REGISTER_ASSET(IntVariable)
+HM_REGISTER_ASSET_METHOD_OF(FloatVariable, Set, void (FloatVariable::*)(float))
+HM_REGISTER_ASSET_METHOD_OF(FloatVariable, Add, void (FloatVariable::*)(float))
+HM_REGISTER_ASSET_METHOD_OF(IntVariable, Set, void (IntVariable::*)(int))
+HM_REGISTER_ASSET_METHOD_OF(IntVariable, Add, void (IntVariable::*)(int))
 
 namespace {
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "kit/assign_node.hpp"
+#include "kit/bool_variable.hpp"
 #include "kit/create_node_on_event.hpp"
 #include "kit/delayed_event.hpp"
+#include "kit/number_variables.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/time.hpp"
 #include "support/kit_scene.hpp"
@@ -13,6 +15,27 @@ namespace hm {
 namespace {
 
 class EventComponents : public test::KitSceneTest {};
+
+TEST_F(EventComponents, AResponseChangesVariablesAndRaisesAnotherEventThroughItsWiring) {
+    GameEvent& ping = AddAsset<GameEvent>("ping");
+    AddAsset<GameEvent>("pong");
+    BoolVariable& flag = AddAsset<BoolVariable>("flag");
+    IntVariable& count = AddAsset<IntVariable>("count");
+    Load(R"({"nodes": [
+      {"name": "Counter", "components": [{"component": "Probe"}]},
+      {"name": "OnPing", "components": [{"component": "GameEventListener", "gameEvent": "@kit_test/ping.json",
+        "response": {"entries": [
+          {"asset": "@kit_test/flag.json", "component": "BoolVariable", "method": "Reverse"},
+          {"asset": "@kit_test/count.json", "component": "IntVariable", "method": "Add", "argument": "5"},
+          {"asset": "@kit_test/pong.json", "component": "GameEvent", "method": "Raise"}]}}]},
+      {"name": "OnPong", "components": [{"component": "GameEventListener", "gameEvent": "@kit_test/pong.json",
+        "response": )" + test::AddOne("Counter") + "}]}]}");
+    ping.Raise();
+    ping.Raise();
+    EXPECT_FALSE(flag.value);
+    EXPECT_EQ(count.value, 10);
+    EXPECT_EQ(Count("Counter"), 2);
+}
 
 TEST_F(EventComponents, CreateNodeOnEventCopiesTheTemplateAtTheSpawnAndKeepsOneWhenAsked) {
     GameEvent& spawn = AddAsset<GameEvent>("spawn");
