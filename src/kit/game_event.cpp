@@ -1,10 +1,12 @@
 #include "kit/game_event.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "kit/game_event_listener.hpp"
 #include "platform/assets/asset_method_registry.hpp"
 #include "platform/assets/type_registry.hpp"
+#include "platform/core/log.hpp"
 
 namespace hm {
 
@@ -28,9 +30,16 @@ void GameEvent::RemoveAt(std::size_t index) {
 }
 
 void GameEvent::Raise() {
+    const std::size_t depth = nextToRun_.size();
+    if (loopCutOff_) return;
+    if (depth >= kMaxNestedRaises) {
+        Log::Warning("GameEvent " + assetPath() + ": raised from its own responses " + std::to_string(depth) +
+                     " times over; the raises in progress stop");
+        loopCutOff_ = true;
+        return;
+    }
     // A response may remove this very asset (the database cleared); nothing of it is read then.
     const Ref<GameEvent> self(this);
-    const std::size_t depth = nextToRun_.size();
     nextToRun_.push_back(0);
     // The count is read again before every step: listeners added during the raise run too.
     while (nextToRun_[depth] < listeners.size()) {
@@ -44,8 +53,10 @@ void GameEvent::Raise() {
         if (listener->IsDestroyed()) continue;
         listener->Response();
         if (!self) return;
+        if (loopCutOff_) break;
     }
     nextToRun_.pop_back();
+    if (depth == 0) loopCutOff_ = false;
 }
 
 }  // namespace hm

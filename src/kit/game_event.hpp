@@ -20,6 +20,10 @@ class GameEventListener;
 class GameEvent : public Asset {
     HM_ASSET(GameEvent)
 public:
+    // Raises nested deeper than this (responses that raise their own event, wired in a loop)
+    // end every raise in progress, instead of exhausting the stack or running for ever.
+    static constexpr std::size_t kMaxNestedRaises = 64;
+
     // In order of registration; the same listener may stand twice. Run-time only: a file
     // cannot name listeners, they register when their components are enabled.
     std::vector<Ref<GameEventListener>> listeners;
@@ -35,6 +39,7 @@ private:
     // For each raise in progress (a response may raise again), the index of the next
     // listener to run; removals before it move it back so that no listener is skipped.
     std::vector<std::size_t> nextToRun_;
+    bool loopCutOff_ = false;
 };
 
 }  // namespace hm

@@ -10,6 +10,7 @@
 
 #include "kit/game_event_listener.hpp"
 #include "platform/assets/type_registry.hpp"
+#include "platform/core/log.hpp"
 #include "support/kit_scene.hpp"
 
 namespace hm {
@@ -112,6 +113,26 @@ TEST_F(GameEventRaise, ARaiseFromInsideAResponseSkipsNoOneInEitherRaise) {
     event.Register(a);
     event.Register(b);
     EXPECT_EQ(Raised(), (Names{"a", "b", "b"}));
+}
+
+TEST_F(GameEventRaise, ResponsesRaisingTheirOwnEventForeverAreCutOff) {
+    // Two listeners that both raise again would double the calls at every level.
+    int responses = 0;
+    ScriptedListener* loop = Make("loop", [&] {
+        ++responses;
+        event.Raise();
+    });
+    event.Register(loop);
+    event.Register(loop);
+    LogCapture log;
+    event.Raise();
+    EXPECT_EQ(responses, static_cast<int>(GameEvent::kMaxNestedRaises));
+    EXPECT_TRUE(log.Contains("raised from its own responses")) << log.Joined();
+    order.clear();
+    responses = 0;
+    loop->onResponse = [&] { ++responses; };
+    event.Raise();
+    EXPECT_EQ(responses, 2) << "the event works normally afterwards";
 }
 
 TEST_F(GameEventRaise, ADestroyedListenerLeavesTheListWithoutRunning) {
