@@ -39,7 +39,8 @@ std::string ReadFile(const std::string& path) {
 
 // The tiny example scene: a turntable, no profile, no menu.
 std::string ExampleRun(const std::string& args) {
-    return "--scene-file scenes/example.json --profile " + testing::TempDir() + "/shell_profile.sqlite " + args;
+    return std::string("--scene-file ") + HARROWMARK_TEST_DIR + "/fixtures/scenes/example.json --profile " +
+           testing::TempDir() + "/shell_profile.sqlite " + args;
 }
 
 TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
@@ -97,11 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellBadArguments,
                                            BadArguments{"--scene 1 --scene-file x.json", "exclude each other"}));
 
 TEST(CommandLineTest, ReadsEveryValueOption) {
-    ParseResult r = ParseCommandLine({"--headless", "--scene", "3", "--seconds", "2.5", "--dt", "0.02", "--size", "720x1280",
+    ParseResult r = ParseCommandLine({"--headless", "--dev", "--scene", "3", "--seconds", "2.5", "--dt", "0.02", "--size", "720x1280",
                                       "--input", "in.json", "--profile", "p.sqlite", "--dump", "d.json", "--log", "l.txt"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& o = *r.options;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.dev);
     EXPECT_EQ(o.sceneIndex, 3);
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.width, 720);
