@@ -32,11 +32,10 @@ void PromotionAdService::Initialise(const std::string&) {
 void PromotionAdService::StartLoading() {
     phase_ = Phase::Loading;
     phaseSeconds_ = loadSeconds_;
-    chosen_ = -1;
 }
 
 const Promotion* PromotionAdService::promotion() const {
-    if (chosen_ < 0 || chosen_ >= static_cast<int>(promotions_.size())) return nullptr;
+    if ((phase_ != Phase::Ready && phase_ != Phase::Playing) || chosen_ < 0) return nullptr;
     return &promotions_[static_cast<std::size_t>(chosen_)];
 }
 
@@ -48,7 +47,9 @@ void PromotionAdService::Tick(float unscaledSeconds) {
     if (phase_ == Phase::Loading && !promotions_.empty()) {
         phaseSeconds_ -= unscaledSeconds;
         if (phaseSeconds_ > 0) return;
-        chosen_ = Random::Range(0, static_cast<int>(promotions_.size()));
+        // The first at random, then each in turn, so a player who watches several sees them all.
+        const int count = static_cast<int>(promotions_.size());
+        chosen_ = chosen_ < 0 ? Random::Range(0, count) : (chosen_ + 1) % count;
         phase_ = Phase::Ready;
         Log::Info("ads: a promotion of " + promotion()->title + " is ready");
         rewardedVideoAvailabilityChanged.Invoke(true);

@@ -12,7 +12,7 @@
 namespace hm {
 namespace {
 
-constexpr Color kBackdrop{0.06f, 0.07f, 0.09f, 0.97f};
+constexpr Color kBackdrop{0.06f, 0.07f, 0.09f, 1};
 constexpr Color kMuted{0.62f, 0.66f, 0.72f, 1};
 constexpr Color kAccent{1.0f, 0.80f, 0.25f, 1};
 constexpr Color kTrack{0.22f, 0.24f, 0.28f, 1};
