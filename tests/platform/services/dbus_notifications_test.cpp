@@ -35,6 +35,15 @@ protected:
         return done();
     }
 
+    // Schedules the reminder and lets its first delivery reach the server and be answered.
+    void DeliverTheFirst(testing::FakeNotificationServer& server, DbusNotifications& service) {
+        service.RegisterChannel(kChannel);
+        service.Schedule(kReminder, start);
+        service.Tick(start + 10s);
+        ASSERT_TRUE(server.ServeUntil([&] { return !server.notifications.empty(); }));
+        ASSERT_TRUE(TickUntil(service, start + 10s, [&] { return service.delivered() == 1; }));
+    }
+
     testing::PrivateSessionBus bus;
     const Clock::time_point start{};
 };
@@ -43,13 +52,12 @@ TEST_F(DbusNotificationsTest, TheReminderReachesTheNotificationServiceWhenDueAnd
     testing::FakeNotificationServer server(bus.address());
     ASSERT_TRUE(server.serving());
     DbusNotifications service(bus.address());
-    service.RegisterChannel(kChannel);
     service.Schedule(kReminder, start);
     service.Tick(start + 9s);
     EXPECT_FALSE(server.ServeUntil([&] { return !server.notifications.empty(); }, 200ms)) << "not due yet";
 
-    service.Tick(start + 10s);
-    ASSERT_TRUE(server.ServeUntil([&] { return !server.notifications.empty(); }));
+    DeliverTheFirst(server, service);
+    if (HasFatalFailure()) return;
     const testing::ReceivedNotification& first = server.notifications[0];
     EXPECT_EQ(first.appName, "Harrowmark");
     EXPECT_EQ(first.summary, "Your Title");
@@ -57,7 +65,6 @@ TEST_F(DbusNotificationsTest, TheReminderReachesTheNotificationServiceWhenDueAnd
     EXPECT_EQ(first.replacesId, 0u);
     EXPECT_EQ(first.hints.at("urgency"), "1") << "importance 3 is a normal notification";
     EXPECT_EQ(first.hints.at("x-harrowmark-channel"), "channel_id");
-    ASSERT_TRUE(TickUntil(service, start + 10s, [&] { return service.delivered() == 1; }));
 
     service.Tick(start + 10s + 5min);
     ASSERT_TRUE(server.ServeUntil([&] { return server.notifications.size() == 2; }));
@@ -69,11 +76,8 @@ TEST_F(DbusNotificationsTest, CancellingStopsTheRepeatsAndWithdrawsTheOneOnScree
     testing::FakeNotificationServer server(bus.address());
     ASSERT_TRUE(server.serving());
     DbusNotifications service(bus.address());
-    service.RegisterChannel(kChannel);
-    service.Schedule(kReminder, start);
-    service.Tick(start + 10s);
-    ASSERT_TRUE(server.ServeUntil([&] { return !server.notifications.empty(); }));
-    ASSERT_TRUE(TickUntil(service, start + 10s, [&] { return service.delivered() == 1; }));
+    DeliverTheFirst(server, service);
+    if (HasFatalFailure()) return;
 
     service.Cancel("channel_id");
     EXPECT_FALSE(service.IsScheduled("channel_id"));
