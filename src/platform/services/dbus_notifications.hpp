@@ -2,7 +2,8 @@
 // notification service (org.freedesktop.Notifications) on the session bus. A desktop has no
 // channels and no scheduled delivery, so the game keeps the schedule and sends each
 // notification when it is due, while the game runs; the channel's importance becomes the
-// notification's urgency. Calls never block the frame: answers are read on later ticks.
+// notification's urgency. A frame never waits for an answer: answers are read on later ticks
+// (only the connection to the bus, made at the first delivery, is made at once).
 // When there is no session bus, or no notification service answers, one log line says so
 // and the game goes on without notifications for the rest of the run.
 #pragma once
