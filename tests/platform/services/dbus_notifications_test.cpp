@@ -101,6 +101,21 @@ TEST_F(DbusNotificationsTest, ABusWithoutANotificationServiceCostsOneLineAndTheG
     EXPECT_EQ(service.waiting(), 0);
 }
 
+TEST_F(DbusNotificationsTest, AServiceThatNeverAnswersCountsAsAbsentAfterFiveSeconds) {
+    testing::FakeNotificationServer silent(bus.address());  // owns the name, reads nothing
+    ASSERT_TRUE(silent.serving());
+    LogCapture log;
+    DbusNotifications service(bus.address());
+    service.Schedule(kReminder, start);
+    service.Tick(start + 10s);
+    service.Tick(start + 14s);
+    EXPECT_TRUE(service.available()) << "an answer may take a moment";
+    service.Tick(start + 16s);
+    EXPECT_FALSE(service.available());
+    EXPECT_EQ(service.waiting(), 0);
+    EXPECT_TRUE(log.Contains("no notification service answered")) << log.Joined();
+}
+
 TEST(DbusNotificationsWithoutABus, SaysSoOnceAndGoesOn) {
     LogCapture log;
     DbusNotifications service("unix:path=/nonexistent/harrowmark-test-bus");
