@@ -207,7 +207,9 @@ void MainMenuManager::Start() {
     if (ui::Slider* music = uiComponents.musicSlider.Get()) music->SetValue(PlayerPrefsContoller::getMusicVolumeValue());
     if (ui::Slider* sounds = uiComponents.soundsSlider.Get())
         sounds->SetValue(PlayerPrefsContoller::getSoundsVolumeValue());
-    // 6. and 7. (the shop's buttons and the bonus video) belong to the shop's handlers.
+    // 6. and 7.
+    BindShopButtons();
+    InitBonusRewardedAd();
     // 8.
     InitLevels();
     // 9. the graphics choice shows the shadows as they are
@@ -215,7 +217,8 @@ void MainMenuManager::Start() {
         quality->SetValueWithoutNotify(RenderSettings::shadowsEnabled() ? 1 : 0);
     // 10.
     InitForestEnviroenment();
-    // 11. (the progress rewards) belongs to the rewards' handlers.
+    // 11.
+    InitProgressRewardButtons();
     // 12. the review request, after three level ends
     if (ZorvikPlayerPrefs::GetInt(kReviewedKey) == 0 &&
         ZorvikPlayerPrefs::GetInt(Keys::PlayedGames) >= kPlayedGamesBeforeReview) {
@@ -240,6 +243,8 @@ void MainMenuManager::InitCallback() {
 }
 
 void MainMenuManager::Update() {
+    // A rewarded video over the menu takes the back key and every press until it ends.
+    if (VideoPlaying()) return;
     if (Input::GetKeyDown(KeyCode::Escape)) OnOSBackClicked();
 
     const bool previewing = IsPreviewState(currentMenu);
@@ -297,8 +302,7 @@ void MainMenuManager::OnBackClicked() {
             DisplayEnvironement();
             break;
         case CurrentMenu::shop:
-            slides_.Slide(uiComponents.btnBack.Get(), Axis::X, 0, t);
-            slides_.Slide(uiComponents.shopPanel.Get(), Axis::Y, 0, t);
+            HideShopMenu();
             DisplayMainMenu();
             currentMenu = CurrentMenu::Main;
             break;
@@ -309,8 +313,7 @@ void MainMenuManager::OnBackClicked() {
             break;
         case CurrentMenu::progress:
             currentMenu = CurrentMenu::Main;
-            slides_.Slide(uiComponents.btnBack.Get(), Axis::X, 0, t);
-            slides_.Slide(uiComponents.progressPanel.Get(), Axis::Y, 0, t);
+            HideProgressMenu();
             DisplayMainMenu();
             break;
         case CurrentMenu::reviewMessage:

@@ -6,8 +6,9 @@
 // their level grids, and the character browser with its buy message.
 //
 // Sections of this header: records · fields · start and frame · navigation · environments and
-// levels · characters · modal messages. The handlers live in main_menu_manager.cpp (navigation),
-// menu_environments.cpp and menu_characters.cpp.
+// levels · characters · shop and rewards · settings · modal messages. The handlers live in
+// main_menu_manager.cpp (navigation), menu_environments.cpp, menu_characters.cpp, menu_shop.cpp,
+// menu_bonus.cpp, progress_rewards.cpp, enemy_info_cards.cpp and settings_panel.cpp.
 #pragma once
 
 #include <string>
@@ -194,6 +195,46 @@ public:
     void OnCloseBuyCharacterMessageClicked();
     void BackFromCharacterMenu();
 
+    // --- shop, bonus video, progress rewards, enemy cards ------------------------------------
+
+    void OnShopButtonClicked();
+    void DisplayShopMenu();
+    void HideShopMenu();
+    // Buys `count` units of the product for `price` of the currency, or shows the not-enough
+    // message when the balance is below the price.
+    void OnBuyShopProduct(ShopProduct product, PriceType priceType, int price, int count);
+    void OnShopMsgCloseClicked();
+    // Attaches the bonus handlers to the ad manager 2 s later.
+    void InitBonusRewardedAd();
+    void RewardedVideoAvailabilityChangedEvent(bool available);
+    void OnBonusButtonClicked();
+    // A video was watched: the bonus message offers randomReward.
+    void RewardedVideoAdRewardedEvent(std::string s);
+    // Takes the offered bonus, once per watched video.
+    void OnConfirmBonusRewardClicked();
+    void OnProgressButtonClicked();
+    void DisplayProgressMenu();
+    void HideProgressMenu();
+    void InitProgressRewardButtons();
+    // `id` is the entry's index in progressRewardButtons.
+    void OnCollectProgressReward(int id);
+    // `enemyID` is the entry's index in enemiesInfo.
+    void OnInfoMessageClicked(int enemyID);
+    void OnInfoMessageClose();
+
+    // --- settings, share, review ------------------------------------------------------------
+
+    void OnSettingsClicked();
+    void OnSettingsCloseClicked();
+    void OnMusicSliderChanged(float value);
+    void OnSoundsSliderChanged(float value);
+    void OnNotificationToggleClicked(bool value);
+    // 0 shadows off, anything else hard shadows; kept for the next launch.
+    void OnGraphicChanged(int id);
+    void OnShareClicked();
+    // The review request's accept.
+    void RequestReview();
+
     // --- the command line -------------------------------------------------------------------
 
     // --dev: every menu of this run starts with DevMode on, whatever its scene says.
@@ -234,8 +275,21 @@ private:
     void PlayMenuClick();
     void PlayBackClick();
 
+    // Start step 6: one click listener per shop button, with the entry's values of now.
+    void BindShopButtons();
+    // This menu's two bonus handlers, attached to the ad manager at once.
+    void AttachBonusHandlers();
+    // The bonus button shows one of its looks: "icon", "noConnection" or "loading".
+    void ShowBonusLook(std::string_view look);
+    // The settings' toggle shows the stored notifications setting.
+    void ShowStoredNotificationsSetting();
+    // Whether a rewarded video is being played over the menu.
+    static bool VideoPlaying();
+
     MenuSlides slides_;
     Tween dimming_;  // the dimming layer's fade in or out
+    // A watched video's bonus waits to be confirmed; confirming takes it once.
+    bool bonusRewardPending_ = false;
     static inline bool devModeFromCommandLine_ = false;
 };
 

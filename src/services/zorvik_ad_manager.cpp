@@ -50,4 +50,6 @@ void ZorvikADManager::showRewarded() {
     service.ShowRewardedVideo(kPlacement);
 }
 
+bool ZorvikADManager::IsVideoPlaying() const { return PlatformServices::Ads().IsRewardedVideoPlaying(); }
+
 }  // namespace hm

@@ -35,6 +35,8 @@ public:
                            std::function<void(std::string)> onRewardedVideoAdRewardedEvent);
     // Plays a rewarded video with the placement "AD" when one is ready.
     void showRewarded();
+    // Whether a rewarded video is being played over the game.
+    bool IsVideoPlaying() const;
     // The service's initialisation-success event.
     void SdkInitSuccessEvent();
 

@@ -20,6 +20,9 @@ public:
     virtual bool IsRewardedVideoReady() const = 0;
     // Plays a ready video over the game; nothing when none is ready.
     virtual void ShowRewardedVideo(const std::string& placement) = 0;
+    // Whether a video is being played over the game now (the game then leaves the back key
+    // and the pointer to it).
+    virtual bool IsRewardedVideoPlaying() const = 0;
     // Once a frame, with the frame's real (unscaled) seconds.
     virtual void Tick(float unscaledSeconds) = 0;
 

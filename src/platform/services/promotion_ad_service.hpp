@@ -26,6 +26,7 @@ public:
     void Initialise(const std::string& appKey) override;
     bool IsRewardedVideoReady() const override { return phase_ == Phase::Ready; }
     void ShowRewardedVideo(const std::string& placement) override;
+    bool IsRewardedVideoPlaying() const override { return IsPlaying(); }
     void Tick(float unscaledSeconds) override;
 
     // What the close button does: ends the video without a reward.

@@ -20,6 +20,7 @@ public:
     void Initialise(const std::string& appKey) override;
     bool IsRewardedVideoReady() const override { return ready; }
     void ShowRewardedVideo(const std::string& placement) override;
+    bool IsRewardedVideoPlaying() const override { return playing.has_value(); }
     // The success event follows each Initialise on the next tick, as a real service's.
     void Tick(float unscaledSeconds) override;
 

@@ -1,0 +1,57 @@
+// The enemy info message: a card with one guard type's name, its two-line description and
+// its speed, field of view and looking duration on three sliders.
+#include <string>
+#include <string_view>
+
+#include "menu/main_menu_manager.hpp"
+#include "platform/assets/method_registry.hpp"
+
+namespace hm {
+
+HM_REGISTER_METHOD(MainMenuManager, OnInfoMessageClicked)
+HM_REGISTER_METHOD(MainMenuManager, OnInfoMessageClose)
+
+namespace {
+
+constexpr float kModalAlpha = 0.7f;
+
+// Every backslash followed by the letter n becomes a line break.
+std::string WithLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+void SetSlider(const Ref<ui::Slider>& slider, float value) {
+    if (ui::Slider* s = slider.Get()) s->SetValue(value);
+}
+
+}  // namespace
+
+void MainMenuManager::OnInfoMessageClicked(int enemyID) {
+    if (enemyID < 0 || enemyID >= static_cast<int>(enemiesInfo.size())) return;
+    const EnemyInfos& e = enemiesInfo[static_cast<std::size_t>(enemyID)];
+    if (ui::Text* title = uiComponents.infoMessageTitle.Get()) title->text = e.name;
+    if (ui::Text* description = uiComponents.infoMessageDescription.Get())
+        description->text = WithLineBreaks(e.description);
+    SetSlider(uiComponents.infoMsgSpeed, e.speed);
+    SetSlider(uiComponents.infoMsgFieldOfView, e.fieldOfView);
+    SetSlider(uiComponents.infoMsglookingDuration, e.LookingDuration);
+    OpenModal(uiComponents.infoMessagePanel.Get(), kModalAlpha);
+    PlayMenuClick();
+}
+
+void MainMenuManager::OnInfoMessageClose() {
+    CloseModal(uiComponents.infoMessagePanel.Get());
+    PlayMenuClick();
+}
+
+}  // namespace hm

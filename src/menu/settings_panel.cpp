@@ -1,0 +1,84 @@
+// The settings panel (music and sounds sliders, the notifications toggle, the shadows
+// choice), the share button and the review request's accept.
+#include "menu/settings_panel.hpp"
+
+#include "menu/main_menu_manager.hpp"
+#include "platform/assets/method_registry.hpp"
+#include "platform/assets/type_registry.hpp"
+#include "platform/render/render_settings.hpp"
+#include "platform/ui/toggle.hpp"
+#include "profile/player_prefs_contoller.hpp"
+#include "profile/zorvik_player_prefs.hpp"
+#include "services/android_notification_manager.hpp"
+#include "services/audio_manager.hpp"
+#include "services/store_review.hpp"
+#include "services/zorvik_share.hpp"
+
+namespace hm {
+
+HM_REGISTER_COMPONENT(NotificationsToggle)
+HM_REGISTER_METHOD(MainMenuManager, OnSettingsClicked)
+HM_REGISTER_METHOD(MainMenuManager, OnSettingsCloseClicked)
+HM_REGISTER_METHOD(MainMenuManager, OnMusicSliderChanged)
+HM_REGISTER_METHOD(MainMenuManager, OnSoundsSliderChanged)
+HM_REGISTER_METHOD(MainMenuManager, OnNotificationToggleClicked)
+HM_REGISTER_METHOD(MainMenuManager, OnGraphicChanged)
+HM_REGISTER_METHOD(MainMenuManager, OnShareClicked)
+HM_REGISTER_METHOD(MainMenuManager, RequestReview)
+
+namespace {
+
+constexpr float kModalAlpha = 0.7f;
+constexpr std::string_view kReviewedKey = "Reviewed";
+
+}  // namespace
+
+void NotificationsToggle::Start() {
+    if (ui::Toggle* toggle = node().GetComponent<ui::Toggle>())
+        toggle->SetIsOnWithoutNotify(PlayerPrefsContoller::GetNotifications());
+}
+
+void MainMenuManager::OnSettingsClicked() {
+    OpenModal(uiComponents.settingsPanel.Get(), kModalAlpha);
+    PlayMenuClick();
+    currentMenu = CurrentMenu::Settings;
+}
+
+void MainMenuManager::OnSettingsCloseClicked() {
+    CloseModal(uiComponents.settingsPanel.Get());
+    PlayBackClick();
+    currentMenu = CurrentMenu::Main;
+}
+
+void MainMenuManager::OnMusicSliderChanged(float value) {
+    PlayerPrefsContoller::SetMusicVolume(value);
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->SetMusicVolume(value);
+}
+
+void MainMenuManager::OnSoundsSliderChanged(float value) {
+    PlayerPrefsContoller::SetSoundsVolume(value);
+    if (AudioManager* audio = AudioManager::Instance.Get()) audio->SetSoundsVolume(value);
+}
+
+void MainMenuManager::OnNotificationToggleClicked(bool value) {
+    PlayerPrefsContoller::SetNotifications(value);
+    // Off cancels the reminder, on schedules one (never a second copy).
+    AndroidNotificationManager::FollowNotificationsSetting(value);
+}
+
+void MainMenuManager::OnGraphicChanged(int id) {
+    const bool on = id != 0;
+    RenderSettings::SetShadows(on ? ShadowQuality::HardOnly : ShadowQuality::Disable);
+    PlayerPrefsContoller::SetShadows(on);
+}
+
+void MainMenuManager::OnShareClicked() { ZorvikShare::ShareGameLink(*this); }
+
+void MainMenuManager::RequestReview() {
+    ZorvikPlayerPrefs::SetInt(kReviewedKey, 1);
+    slides_.Scale(uiComponents.reviewMessage.Get(), 0, uiComponents.transitionSpeed);
+    currentMenu = CurrentMenu::Main;
+    StoreReview::OpenStorePage();
+}
+
+}  // namespace hm
