@@ -72,7 +72,7 @@ void MainMenuManager::RewardedVideoAdRewardedEvent(std::string) {
         if (Node* shown = icons->FindChild(RewardKeys::Name(randomReward.type))) shown->SetActive(true);
     }
     if (ui::Text* count = menu_nodes::ChildText(uiComponents.BonusRewardMessage, "Count_text"))
-        count->text = "x" + std::to_string(randomReward.count);
+        count->text = std::string("x").append(std::to_string(randomReward.count));
     OpenModal(uiComponents.BonusRewardMessage.Get(), kModalAlpha);
     // No new video can be asked for until the ad manager reports one available.
     ShowBonusLook("loading");
