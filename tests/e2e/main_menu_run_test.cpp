@@ -120,5 +120,23 @@ TEST(MainMenuEndToEnd, BuyEvaPlayTheFirstLevelAndComeBackToTheMenu) {
     std::remove(dump.c_str());
 }
 
+// Escape on the main screen ends the run after that frame, cleanly, with its summary.
+TEST(MainMenuEndToEnd, TheBackKeyOnTheMainScreenEndsTheGame) {
+    const std::string base = testing::TempDir() + "/menu_quit_" + std::to_string(::getpid());
+    const std::string profile = base + ".sqlite", script = base + "_back.json";
+    std::remove(profile.c_str());
+    {
+        ProfileFile file(profile);
+        PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
+    }
+    std::ofstream(script) << R"([{"frame": 12, "type": "key", "key": "back"}])";
+    GameRun run = RunGame("--scene 0 --frames 600 --profile " + profile + " --input " + script);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.summary.value("frames", -1), 12) << run.out;
+    EXPECT_EQ(run.summary.value("menu", ""), "Main");
+    std::remove(profile.c_str());
+    std::remove(script.c_str());
+}
+
 }  // namespace
 }  // namespace hm
