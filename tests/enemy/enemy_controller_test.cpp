@@ -21,6 +21,7 @@
 #include "level/game_manager.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/app/engine.hpp"
+#include "platform/app/run_summary.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
@@ -34,7 +35,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 50;  // one physics step a frame
 
-struct GuardSpec {
+struct GuardLayout {
     std::string name;
     Vector3 at;
     float yaw = 0;              // 0 looks along +z
@@ -61,7 +62,7 @@ void Waypoints(const std::string& guard, const std::string& holder, const char* 
     }
 }
 
-std::string GuardNode(const GuardSpec& g) {
+std::string GuardNode(const GuardLayout& g) {
     std::string patrolNodes, patrolRefs, patrolOrder, trackNodes, trackRefs, trackOrder;
     Waypoints(g.name, "Positions", "P", g.patrol, patrolNodes, patrolRefs, patrolOrder);
     Waypoints(g.name, "TrackingPositions", "T", g.tracking, trackNodes, trackRefs, trackOrder);
@@ -92,7 +93,7 @@ std::string GuardNode(const GuardSpec& g) {
       {"name": "TrackingPositions", "children": [)" + trackNodes + R"(]}]})";
 }
 
-std::string LevelText(Vector3 player, const std::vector<GuardSpec>& guards, const std::string& extra = "") {
+std::string LevelText(Vector3 player, const std::vector<GuardLayout>& guards, const std::string& extra = "") {
     std::string text = R"({"nodes": [
       {"name": "Level", "components": [{"component": "GameManager",
         "levelSettings": {"RemainingBullets": 5, "Score": 0},
@@ -104,7 +105,7 @@ std::string LevelText(Vector3 player, const std::vector<GuardSpec>& guards, cons
       {"name": "Rio", "layer": "Player", "position": )" + Vec(player) + R"(, "components": [
         {"component": "PlayerController", "imISelected": true},
         {"component": "CapsuleCollider", "isTrigger": true, "radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]}]})";
-    for (const GuardSpec& g : guards) text += ",\n" + GuardNode(g);
+    for (const GuardLayout& g : guards) text += ",\n" + GuardNode(g);
     return text + extra + "]}";
 }
 
@@ -135,7 +136,7 @@ protected:
         AssetDatabase::Clear();
     }
 
-    void Start(Vector3 player, const std::vector<GuardSpec>& guards, const std::string& extra = "") {
+    void Start(Vector3 player, const std::vector<GuardLayout>& guards, const std::string& extra = "") {
         SceneLoadResult r = LoadSceneText(LevelText(player, guards, extra), "guards.json");
         ASSERT_TRUE(r.scene) << r.error;
         scene_ = SceneManager::Activate(std::move(r.scene));
@@ -180,9 +181,9 @@ TEST_F(EnemyControllerTest, CreationCopiesTheModulesAndMovesTheRoutesUnderTheLev
 }
 
 TEST_F(EnemyControllerTest, APatrolWalksEachLegPausesAtEachWaypointAndStartsAtOnce) {
-    GuardSpec spec{"A", {0, 0, 0}};
-    spec.pause = 0.5f;
-    Start(kBehind, {spec});
+    GuardLayout layout{"A", {0, 0, 0}};
+    layout.pause = 0.5f;
+    Start(kBehind, {layout});
     EnemyController& a = Guard("A");
     EXPECT_EQ(a.State(), EnemyState::Idle);
     Steps(1);
@@ -210,9 +211,9 @@ class EnemyTransitions : public EnemyControllerTest, public ::testing::WithParam
 
 TEST_P(EnemyTransitions, Table) {
     const TransitionCase& c = GetParam();
-    GuardSpec spec{"A", {0, 0, 0}};
-    spec.canMove = c.canMove;
-    Start(kBehind, {spec});
+    GuardLayout layout{"A", {0, 0, 0}};
+    layout.canMove = c.canMove;
+    Start(kBehind, {layout});
     EnemyController& a = Guard("A");
     c.happen(*this, a);
     EXPECT_EQ(a.State(), c.expected);
@@ -311,8 +312,8 @@ TEST_F(EnemyControllerTest, WhileSearchingTheViewRadiusGrowsTowardsTheTrackingRa
 }
 
 TEST_F(EnemyControllerTest, TwoGuardsThatBothSeeThePlayerEachMakeHimSurrenderOnce) {
-    GuardSpec left{"Left", {-1, 0, 0}, 0, false};
-    GuardSpec right{"Right", {1, 0, 0}, 0, false};
+    GuardLayout left{"Left", {-1, 0, 0}, 0, false};
+    GuardLayout right{"Right", {1, 0, 0}, 0, false};
     Start({0, 0, 5}, {left, right});
     Seconds(0.1f);
     EXPECT_EQ(surrenders_, 0) << "the first search comes a period after creation";
@@ -339,9 +340,9 @@ TEST_F(EnemyControllerTest, APlayerBehindAWallIsNotCaught) {
 
 TEST_F(EnemyControllerTest, ADeadTeammateSeenAlertsOnceWithThePenaltyALivingOneDoesNothing) {
     // The watcher looks along +z at two teammates standing in its cone.
-    GuardSpec watcher{"Watcher", {0, 0, 0}, 0, false};
-    GuardSpec first{"First", {0.5f, 0, 3}, 0, false};
-    GuardSpec second{"Second", {-0.8f, 0, 4}, 0, false};
+    GuardLayout watcher{"Watcher", {0, 0, 0}, 0, false};
+    GuardLayout first{"First", {0.5f, 0, 3}, 0, false};
+    GuardLayout second{"Second", {-0.8f, 0, 4}, 0, false};
     Start(kBehind, {watcher, first, second});
     Seconds(1);
     EXPECT_FALSE(Guard("Watcher").isTracking()) << "living teammates are no news";
@@ -371,6 +372,7 @@ TEST_F(EnemyControllerTest, DeathRagdollsTheGuardHidesItsConeRemovesItsRoutesAnd
     EXPECT_FALSE(scene_->Find("A/Cone")->activeSelf());
     EXPECT_TRUE(a.FOV->disableDetection);
     EXPECT_EQ(Score(), 100);
+    EXPECT_EQ(RunSummary::Build("guards", 1, 0.1)["enemies_left"], 1) << "the end-of-run line counts the living";
     Seconds(0.5f);
     EXPECT_TRUE(scene_->Find("A")->GetComponent<Ragdoll>()->IsRagdollActive());
     EXPECT_GT(scene_->Find("A/Hips")->position().z, hips.z + 0.5f) << "thrown along the killing impulse";
