@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_reporter.hpp"
 #include "enemy/enemy_controller.hpp"
 #include "enemy/field_of_view.hpp"
 #include "platform/app/engine.hpp"
@@ -139,21 +140,6 @@ void BM_TenViewMeshesRebuilt(benchmark::State& state) {
 }
 BENCHMARK(BM_TenViewMeshesRebuilt)->Unit(benchmark::kMicrosecond);
 
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanoseconds;
-    std::map<std::string, double> allocations;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration) continue;
-            nanoseconds[run.benchmark_name()] =
-                run.GetAdjustedRealTime() * 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            if (auto it = run.counters.find("allocs_per_frame"); it != run.counters.end())
-                allocations[run.benchmark_name()] = it->second;
-        }
-    }
-};
 
 }  // namespace
 }  // namespace hm
@@ -167,7 +153,7 @@ int main(int argc, char** argv) {
     if (frame > 0) std::printf("Ten guards with 90-degree cones, one frame of simulation: %.3f ms (goal < 1 ms)\n", frame / 1e6);
     if (meshes > 0)
         std::printf("Their ten view meshes rebuilt: %.3f ms, %.1f allocations a frame once warm (goal 0)\n", meshes / 1e6,
-                    reporter.allocations["BM_TenViewMeshesRebuilt"]);
+                    reporter.counters["BM_TenViewMeshesRebuilt"]["allocs_per_frame"]);
     benchmark::Shutdown();
     return 0;
 }
