@@ -21,7 +21,8 @@ constexpr float kStep = 0.02f;
 class EnemyMovementTest : public ::testing::Test {
 protected:
     // An enemy at the origin, three patrol points, three tracking points (the nearest, at 5,
-    // behind a wall), and the wall.
+    // behind a wall), and the wall, standing on the ground as walls do (its foot at the
+    // height of the enemy's pivot and the waypoints).
     void SetUp() override {
         SceneLoadResult load = LoadSceneText(R"({"nodes": [
           {"name": "Enemy"},
@@ -31,8 +32,8 @@ protected:
           {"name": "T0", "position": [0, 0, 5]},
           {"name": "T1", "position": [8, 0, 0]},
           {"name": "T2", "position": [-8, 0, 0]},
-          {"name": "Wall", "layer": "Obstacle", "position": [0, 0, 3],
-           "components": [{"component": "BoxCollider", "size": [4, 4, 0.5]}]}]})", "movement.json");
+          {"name": "Wall", "layer": "Obstacle", "position": [0, 1.5, 3],
+           "components": [{"component": "BoxCollider", "size": [4, 3, 0.5]}]}]})", "movement.json");
         ASSERT_TRUE(load.scene) << load.error;
         scene_ = SceneManager::Activate(std::move(load.scene));
         engine_.Frame(1.0f / 60);
