@@ -27,6 +27,8 @@
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/physics/ragdoll.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_shooting.hpp"
 
@@ -88,7 +90,9 @@ std::string GuardNode(const GuardLayout& g) {
             {"component": "SphereCollider", "isTrigger": true, "radius": 0.2}]}]}]},
       {"name": "Cone", "children": [{"name": "Eye", "position": [0, 0.35, 0.35], "components": [
         {"component": "FieldOfView", "viewRadius": 8, "viewAngle": 90, "targetMask": ["Player", "Ragdoll"],
-         "obstacleMask": ["Obstacle"], "edgeResolveIterations": 2, "edgeDstThreshold": 0.5}]}]},
+         "obstacleMask": ["Obstacle"], "edgeResolveIterations": 2, "edgeDstThreshold": 0.5},
+        {"component": "MeshRenderer", "materials": ["@materials/view_cone.json"]},
+        {"component": "ViewConeAlert", "alertMaterial": "@materials/view_cone_alert.json"}]}]},
       {"name": "Positions", "children": [)" + patrolNodes + R"(]},
       {"name": "TrackingPositions", "children": [)" + trackNodes + R"(]}]})";
 }
@@ -302,13 +306,17 @@ TEST_F(EnemyControllerTest, AHeardShotAlertsAndASecondShotChangesNothing) {
     EXPECT_GT(scene_->Find("A")->position().z, walked.z);
 }
 
-TEST_F(EnemyControllerTest, WhileSearchingTheViewRadiusGrowsTowardsTheTrackingRadius) {
+TEST_F(EnemyControllerTest, WhileSearchingTheViewRadiusGrowsAndTheConeShowsTheAlertColour) {
     Start(kBehind, {{"A", {0, 0, 0}}});
     EnemyController& a = Guard("A");
+    const MeshRenderer& cone = *scene_->Find("A/Cone/Eye")->GetComponent<MeshRenderer>();
+    Seconds(0.5f);
+    EXPECT_EQ(cone.material(), AssetDatabase::Load<Material>("materials/view_cone.json")) << "quiet";
     a.ToTrackingMode();
     Seconds(1);
     EXPECT_GT(a.FOV->viewRadius, 8 + 4 * 0.5f);
     EXPECT_LT(a.FOV->viewRadius, 12);
+    EXPECT_EQ(cone.material(), AssetDatabase::Load<Material>("materials/view_cone_alert.json")) << "searching";
 }
 
 TEST_F(EnemyControllerTest, TwoGuardsThatBothSeeThePlayerEachMakeHimSurrenderOnce) {
