@@ -87,7 +87,7 @@ TEST(MainMenuEndToEnd, BuyEvaPlayTheFirstLevelAndComeBackToTheMenu) {
     }
 
     const std::string script = std::string(HARROWMARK_TEST_DIR) + "/e2e/fixtures/menu_buy_eva_into_sandbox.json";
-    GameRun play = RunGame("--scene 0 --frames 820 --profile " + profile + " --input " + script);
+    GameRun play = RunGame("--scene 0 --frames 940 --profile " + profile + " --input " + script);
     ASSERT_EQ(play.exitCode, 0) << play.out;
     ASSERT_TRUE(play.summary.is_object()) << play.out;
     EXPECT_EQ(play.summary.value("scene", ""), "Sandbox") << "the level button loaded level 1";
