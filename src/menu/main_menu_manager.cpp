@@ -40,11 +40,6 @@ constexpr float kSettingsButtonOut = -100;
 constexpr float kPlayButtonOut = -152;
 constexpr float kShareButtonOut = 100;
 constexpr float kProgressButtonOut = -700;
-// The back button rests this far left of where it shows; hidden panels this far below.
-constexpr float kBackButtonIn = 100;
-constexpr float kPanelIn = 706;
-// The dimming layer's darkness behind a modal message.
-constexpr float kModalAlpha = 0.7f;
 // A press released sooner than this is a tap on the model.
 constexpr float kTapSeconds = 0.1f;
 constexpr std::string_view kReviewedKey = "Reviewed";

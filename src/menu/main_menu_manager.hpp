@@ -199,9 +199,6 @@ public:
     // --dev: every menu of this run starts with DevMode on, whatever its scene says.
     static void SetDevModeFromCommandLine(bool on) { devModeFromCommandLine_ = on; }
 
-    // The slides of this menu, from the rest positions recorded at start (tests read them).
-    const MenuSlides& slides() const { return slides_; }
-
 private:
     void RotatePlayer();
     void RecordRestPositions();
@@ -217,6 +214,7 @@ private:
 
     // The level grids.
     void InitGrid(const std::vector<Ref<Node>>& buttons, int firstLevel);
+    void SlideLevelListIn(Node* list);
     void ShowStars(Node& button, int level);
     void AddHighlight(Node& button);
     void OpenForest();
@@ -233,6 +231,13 @@ private:
     void LeaveCharacterMenu();
     void PlayMenuClick();
     void PlayBackClick();
+
+    // Where the sliding parts show, from their rests: the back button rests this far left of
+    // where it shows, hidden panels and lists this far below.
+    static constexpr float kBackButtonIn = 100;
+    static constexpr float kPanelIn = 706;
+    // The dimming layer's darkness behind a modal message.
+    static constexpr float kModalAlpha = 0.7f;
 
     MenuSlides slides_;
     Tween dimming_;  // the dimming layer's fade in or out

@@ -4,61 +4,28 @@
 // balances. Scripted by node paths, headless, on a profile of its own.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
-#include "platform/assets/json_fields.hpp"
 #include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
 
-struct GameRun {
-    int exitCode = -1;
-    Json summary;  // the last line printed
-    std::string out;
-};
+using test::DumpedNode;
+using test::GameRun;
+using test::ReadJsonFile;
 
-GameRun RunGame(const std::string& args) {
-    const std::string command = std::string(HARROWMARK_BINARY) + " --headless --seed 7 " + args + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::string last;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        run.out += buffer.data();
-        last = buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.summary = Json::parse(last, nullptr, false);
-    return run;
-}
-
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return Json::parse(s.str(), nullptr, false);
-}
-
-const Json* DumpedNode(const Json& dump, const std::string& path) {
-    for (const Json& node : dump["nodes"])
-        if (node.value("path", "") == path) return &node;
-    return nullptr;
-}
+GameRun RunGame(const std::string& args) { return test::RunGameBinary("--headless --seed 7 " + args); }
 
 // Opens the profile file with the game's own profile code for the length of a scope.
 class ProfileFile {
@@ -110,7 +77,7 @@ TEST(MainMenuEndToEnd, BuyEvaPlayTheFirstLevelAndComeBackToTheMenu) {
         EXPECT_EQ(back.summary.value("gold", -1), ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::GoldCoins))
             << "the label's balance is the profile's";
     }
-    const Json scene = ReadJson(dump);
+    const Json scene = ReadJsonFile(dump);
     const Json* eva = DumpedNode(scene, "Characters/Eva");
     ASSERT_NE(eva, nullptr);
     EXPECT_FLOAT_EQ((*eva)["position"][0].get<float>(), 0.0f) << "the bought character stands in the middle";
