@@ -158,6 +158,12 @@ public:
     void UpdateUiTexts();
     // The social network's initialisation has ended.
     void InitCallback();
+    // The shop's and the rewards' panels slide up with the back button.
+    void DisplayShopMenu();
+    void HideShopMenu();
+    void DisplayProgressMenu();
+    void HideProgressMenu();
+    void OnSettingsCloseClicked();
 
     // --- environments and levels ----------------------------------------------------------
 
@@ -202,6 +208,7 @@ public:
 private:
     void RotatePlayer();
     void RecordRestPositions();
+    void SlidePanel(Node* panel, bool in);
 
     // Modal messages: the message scales in over the dimming layer faded to `alpha` black, and
     // out again while the layer fades away and then switches off.
