@@ -13,8 +13,6 @@ HM_REGISTER_METHOD(MainMenuManager, OnInfoMessageClose)
 
 namespace {
 
-constexpr float kModalAlpha = 0.7f;
-
 // Every backslash followed by the letter n becomes a line break.
 std::string WithLineBreaks(std::string_view text) {
     std::string out;

@@ -27,6 +27,7 @@ namespace hm {
 HM_REGISTER_COMPONENT(MainMenuManager)
 HM_REGISTER_METHOD(MainMenuManager, OnBackClicked)
 HM_REGISTER_METHOD(MainMenuManager, OnOSBackClicked)
+HM_REGISTER_METHOD(MainMenuManager, OnSettingsCloseClicked)
 
 namespace {
 
@@ -40,11 +41,6 @@ constexpr float kSettingsButtonOut = -100;
 constexpr float kPlayButtonOut = -152;
 constexpr float kShareButtonOut = 100;
 constexpr float kProgressButtonOut = -700;
-// The back button rests this far left of where it shows; hidden panels this far below.
-constexpr float kBackButtonIn = 100;
-constexpr float kPanelIn = 706;
-// The dimming layer's darkness behind a modal message.
-constexpr float kModalAlpha = 0.7f;
 // A press released sooner than this is a tap on the model.
 constexpr float kTapSeconds = 0.1f;
 constexpr std::string_view kReviewedKey = "Reviewed";
@@ -230,11 +226,12 @@ void MainMenuManager::Start() {
 
 void MainMenuManager::RecordRestPositions() {
     const UIComponents& ui = uiComponents;
-    for (const Ref<Node>* node : std::initializer_list<const Ref<Node>*>{&ui.btnSettings, &ui.btnShop, &ui.btnCharacter, &ui.btnPlay, &ui.btnShare,
-                                  &ui.btnBonus, &ui.btnProgress, &ui.btnBack, &ui.shopPanel, &ui.progressPanel,
-                                  &ui.btnSelect, &ui.btnNext, &ui.btnPrevious, &cameraMovement.camera,
-                                  &levelsSettings.thePort.LevelsList, &levelsSettings.theForest.LevelsList})
-        slides_.Record(node->Get());
+    const std::initializer_list<const Ref<Node>*> sliding = {
+        &ui.btnSettings, &ui.btnShop,     &ui.btnCharacter, &ui.btnPlay,   &ui.btnShare,
+        &ui.btnBonus,    &ui.btnProgress, &ui.btnBack,      &ui.shopPanel, &ui.progressPanel,
+        &ui.btnSelect,   &ui.btnNext,     &ui.btnPrevious,  &cameraMovement.camera,
+        &levelsSettings.thePort.LevelsList, &levelsSettings.theForest.LevelsList};
+    for (const Ref<Node>* node : sliding) slides_.Record(node->Get());
 }
 
 void MainMenuManager::InitCallback() {
@@ -262,9 +259,12 @@ void MainMenuManager::Update() {
         }
     }
     if (isDragging) RotatePlayer();
-    if (Input::GetMouseButtonUp(0) && IsPreviewState(currentMenu)) {
+    if (Input::GetMouseButtonUp(0)) {
+        // A release ends the drag in any menu: one that began in a preview menu and ended
+        // after the menu changed would otherwise keep turning the model with the pointer.
         isDragging = false;
-        if (draggingTime < kTapSeconds && previewSettings.objectToPreview) checkPreviewedObject();
+        if (IsPreviewState(currentMenu) && draggingTime < kTapSeconds && previewSettings.objectToPreview)
+            checkPreviewedObject();
     }
     draggingTime += Time::deltaTime();
 }
@@ -307,8 +307,7 @@ void MainMenuManager::OnBackClicked() {
             currentMenu = CurrentMenu::Main;
             break;
         case CurrentMenu::Settings:
-            slides_.Scale(uiComponents.settingsPanel.Get(), 0, t);
-            HideDimmingLayer();
+            OnSettingsCloseClicked();
             currentMenu = CurrentMenu::Main;
             break;
         case CurrentMenu::progress:
@@ -346,6 +345,29 @@ void MainMenuManager::DisplayMainMenu() {
         slides_.Slide(node, Axis::X, 0, t);
     slides_.Slide(ui.btnPlay.Get(), Axis::Y, 0, t);
     slides_.Scale(ui.btnBonus.Get(), 1, t);
+    currentMenu = CurrentMenu::Main;
+}
+
+// --- the shop's and the rewards' panels, the settings panel --------------------------------
+
+void MainMenuManager::DisplayShopMenu() { SlidePanel(uiComponents.shopPanel.Get(), true); }
+
+void MainMenuManager::HideShopMenu() { SlidePanel(uiComponents.shopPanel.Get(), false); }
+
+void MainMenuManager::DisplayProgressMenu() { SlidePanel(uiComponents.progressPanel.Get(), true); }
+
+void MainMenuManager::HideProgressMenu() { SlidePanel(uiComponents.progressPanel.Get(), false); }
+
+void MainMenuManager::SlidePanel(Node* panel, bool in) {
+    const float t = uiComponents.transitionSpeed;
+    slides_.Slide(uiComponents.btnBack.Get(), Axis::X, in ? kBackButtonIn : 0, t);
+    slides_.Slide(panel, Axis::Y, in ? kPanelIn : 0, t);
+}
+
+void MainMenuManager::OnSettingsCloseClicked() {
+    slides_.Scale(uiComponents.settingsPanel.Get(), 0, uiComponents.transitionSpeed);
+    HideDimmingLayer();
+    PlayBackClick();
     currentMenu = CurrentMenu::Main;
 }
 

@@ -159,6 +159,12 @@ public:
     void UpdateUiTexts();
     // The social network's initialisation has ended.
     void InitCallback();
+    // The shop's and the rewards' panels slide up with the back button.
+    void DisplayShopMenu();
+    void HideShopMenu();
+    void DisplayProgressMenu();
+    void HideProgressMenu();
+    void OnSettingsCloseClicked();
 
     // --- environments and levels ----------------------------------------------------------
 
@@ -198,8 +204,6 @@ public:
     // --- shop, bonus video, progress rewards, enemy cards ------------------------------------
 
     void OnShopButtonClicked();
-    void DisplayShopMenu();
-    void HideShopMenu();
     // Buys `count` units of the product for `price` of the currency, or shows the not-enough
     // message when the balance is below the price.
     void OnBuyShopProduct(ShopProduct product, PriceType priceType, int price, int count);
@@ -213,8 +217,6 @@ public:
     // Takes the offered bonus, once per watched video.
     void OnConfirmBonusRewardClicked();
     void OnProgressButtonClicked();
-    void DisplayProgressMenu();
-    void HideProgressMenu();
     void InitProgressRewardButtons();
     // `id` is the entry's index in progressRewardButtons.
     void OnCollectProgressReward(int id);
@@ -225,7 +227,6 @@ public:
     // --- settings, share, review ------------------------------------------------------------
 
     void OnSettingsClicked();
-    void OnSettingsCloseClicked();
     void OnMusicSliderChanged(float value);
     void OnSoundsSliderChanged(float value);
     void OnNotificationToggleClicked(bool value);
@@ -240,12 +241,10 @@ public:
     // --dev: every menu of this run starts with DevMode on, whatever its scene says.
     static void SetDevModeFromCommandLine(bool on) { devModeFromCommandLine_ = on; }
 
-    // The slides of this menu, from the rest positions recorded at start (tests read them).
-    const MenuSlides& slides() const { return slides_; }
-
 private:
     void RotatePlayer();
     void RecordRestPositions();
+    void SlidePanel(Node* panel, bool in);
 
     // Modal messages: the message scales in over the dimming layer faded to `alpha` black, and
     // out again while the layer fades away and then switches off.
@@ -258,6 +257,7 @@ private:
 
     // The level grids.
     void InitGrid(const std::vector<Ref<Node>>& buttons, int firstLevel);
+    void SlideLevelListIn(Node* list);
     void ShowStars(Node& button, int level);
     void AddHighlight(Node& button);
     void OpenForest();
@@ -281,10 +281,15 @@ private:
     void AttachBonusHandlers();
     // The bonus button shows one of its looks: "icon", "noConnection" or "loading".
     void ShowBonusLook(std::string_view look);
-    // The settings' toggle shows the stored notifications setting.
-    void ShowStoredNotificationsSetting();
     // Whether a rewarded video is being played over the menu.
     static bool VideoPlaying();
+
+    // Where the sliding parts show, from their rests: the back button rests this far left of
+    // where it shows, hidden panels and lists this far below.
+    static constexpr float kBackButtonIn = 100;
+    static constexpr float kPanelIn = 706;
+    // The dimming layer's darkness behind a modal message.
+    static constexpr float kModalAlpha = 0.7f;
 
     MenuSlides slides_;
     Tween dimming_;  // the dimming layer's fade in or out

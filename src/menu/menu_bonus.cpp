@@ -18,7 +18,6 @@ HM_REGISTER_METHOD(MainMenuManager, OnConfirmBonusRewardClicked)
 namespace {
 
 constexpr float kAttachDelaySeconds = 2.0f;
-constexpr float kModalAlpha = 0.7f;
 constexpr BonusRewardType kBonusType = BonusRewardType::Gold;
 constexpr int kBonusCount = 10;
 constexpr const char* kLooks[] = {"icon", "noConnection", "loading"};

@@ -25,11 +25,9 @@ using Axis = MenuSlides::Axis;
 
 constexpr float kCharacterSpacing = 5;  // world units between two characters
 constexpr float kCardSpacing = 400;     // overlay units between two info cards
-constexpr float kBackButtonIn = 100;
 constexpr float kBrowseButtonsIn = 152;
 constexpr float kBrowseButtonScaleSeconds = 0.2f;
 constexpr float kCameraLiftSeconds = 0.3f;
-constexpr float kModalAlpha = 0.7f;
 
 Node* ChildOf(const Ref<Node>& parent, std::string_view name) { return parent ? parent->FindChild(name) : nullptr; }
 

@@ -1,5 +1,6 @@
 // The environment choice and the level grids: the port and the forest (opened by stars),
 // their progress labels, and level buttons with locks, stars and the sparkling next level.
+#include <algorithm>
 #include <string>
 
 #include "menu/level_grid.hpp"
@@ -25,8 +26,6 @@ namespace {
 using Axis = MenuSlides::Axis;
 
 constexpr float kEnvironmentShownScale = 0.3f;
-constexpr float kBackButtonIn = 100;
-constexpr float kLevelListIn = 706;
 constexpr std::string_view kPortTag = "minimap_port";
 constexpr std::string_view kForestTag = "minimap_forest";
 
@@ -64,7 +63,8 @@ void MainMenuManager::InitLevels() {
     const int F = levelsSettings.theForest.TotalLevelsCount;
     const int R = PlayerPrefsContoller::GetReachedLevel();
     SetText(levelsSettings.thePort.Progress, std::to_string(std::min(R, N)) + "/" + std::to_string(N));
-    const int forestReached = (R > N && R <= N + F) ? R - N : 0;
+    // Past both environments every forest level is reached: the label reads full, not empty.
+    const int forestReached = R > N ? std::min(R - N, F) : 0;
     SetText(levelsSettings.theForest.Progress, std::to_string(forestReached) + "/" + std::to_string(F));
 }
 
@@ -161,9 +161,7 @@ void MainMenuManager::DisplayPortLevels() {
         InitThePortLevels();
         portLevelsInited = true;
     }
-    Node* list = levelsSettings.thePort.LevelsList.Get();
-    if (list) list->SetActive(true);
-    slides_.Slide(list, Axis::Y, kLevelListIn, uiComponents.transitionSpeed);
+    SlideLevelListIn(levelsSettings.thePort.LevelsList.Get());
 }
 
 void MainMenuManager::HidePortLevels() {
@@ -175,13 +173,16 @@ void MainMenuManager::DisplayForestLevels() {
         InitTheForestLevels();
         forestLevelsInited = true;
     }
-    Node* list = levelsSettings.theForest.LevelsList.Get();
-    if (list) list->SetActive(true);
-    slides_.Slide(list, Axis::Y, kLevelListIn, uiComponents.transitionSpeed);
+    SlideLevelListIn(levelsSettings.theForest.LevelsList.Get());
 }
 
 void MainMenuManager::HideforestLevels() {
     slides_.Slide(levelsSettings.theForest.LevelsList.Get(), Axis::Y, 0, uiComponents.transitionSpeed);
+}
+
+void MainMenuManager::SlideLevelListIn(Node* list) {
+    if (list) list->SetActive(true);
+    slides_.Slide(list, Axis::Y, kPanelIn, uiComponents.transitionSpeed);
 }
 
 void MainMenuManager::InitThePortLevels() { InitGrid(levelsSettings.thePort.Levels, levelsSettings.LevelsIdsStarsFrom); }

@@ -18,11 +18,8 @@ HM_REGISTER_METHOD(MainMenuManager, OnShopMsgCloseClicked)
 
 namespace {
 
-using Axis = MenuSlides::Axis;
 using Keys = PlayerPrefsKeys;
 
-constexpr float kBackButtonIn = 100;
-constexpr float kPanelIn = 706;
 // The not-enough message darkens the menu less than the other messages.
 constexpr float kShopMessageAlpha = 0.5f;
 constexpr const char* kNotEnoughGems = "You Don't Have Enough Gems.";
@@ -71,18 +68,6 @@ void MainMenuManager::OnShopButtonClicked() {
     DisplayShopMenu();
     currentMenu = CurrentMenu::shop;
     PlayMenuClick();
-}
-
-void MainMenuManager::DisplayShopMenu() {
-    const float t = uiComponents.transitionSpeed;
-    slides_.Slide(uiComponents.btnBack.Get(), Axis::X, kBackButtonIn, t);
-    slides_.Slide(uiComponents.shopPanel.Get(), Axis::Y, kPanelIn, t);
-}
-
-void MainMenuManager::HideShopMenu() {
-    const float t = uiComponents.transitionSpeed;
-    slides_.Slide(uiComponents.btnBack.Get(), Axis::X, 0, t);
-    slides_.Slide(uiComponents.shopPanel.Get(), Axis::Y, 0, t);
 }
 
 void MainMenuManager::OnBuyShopProduct(ShopProduct product, PriceType priceType, int price, int count) {

@@ -10,12 +10,6 @@ MenuSlides::Slot* MenuSlides::Find(const Node& node) {
     return nullptr;
 }
 
-const MenuSlides::Slot* MenuSlides::Find(const Node& node) const {
-    for (const Slot& slot : slots_)
-        if (slot.node.Get() == &node) return &slot;
-    return nullptr;
-}
-
 MenuSlides::Slot& MenuSlides::SlotOf(Node& node) {
     if (Slot* slot = Find(node)) return *slot;
     slots_.push_back(Slot{Ref<Node>(&node), node.localPosition(), {}, {}});
@@ -24,11 +18,6 @@ MenuSlides::Slot& MenuSlides::SlotOf(Node& node) {
 
 void MenuSlides::Record(Node* node) {
     if (node) SlotOf(*node);
-}
-
-Vector3 MenuSlides::Rest(const Node& node) const {
-    const Slot* slot = Find(node);
-    return slot ? slot->rest : node.localPosition();
 }
 
 Tween MenuSlides::Slide(Node* node, Axis axis, float offsetFromRest, float duration, Ease ease) {

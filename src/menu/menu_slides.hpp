@@ -18,10 +18,9 @@ class MenuSlides {
 public:
     enum class Axis : int { X = 0, Y = 1, Z = 2 };
 
-    // Remembers where the node rests now (a second call keeps the first record).
+    // Remembers where the node rests now (a second call keeps the first record); a node
+    // never recorded rests where it stands at its first slide.
     void Record(Node* node);
-    // The recorded rest; a node never recorded rests where it stands now.
-    Vector3 Rest(const Node& node) const;
 
     // Moves the node's local coordinate to its rest + offset.
     Tween Slide(Node* node, Axis axis, float offsetFromRest, float duration, Ease ease = kDefaultEase);
@@ -38,7 +37,6 @@ private:
         Tween scale;
     };
     Slot* Find(const Node& node);
-    const Slot* Find(const Node& node) const;
     Slot& SlotOf(Node& node);
 
     std::vector<Slot> slots_;

@@ -18,10 +18,6 @@ HM_REGISTER_METHOD(MainMenuManager, OnCollectProgressReward)
 
 namespace {
 
-using Axis = MenuSlides::Axis;
-
-constexpr float kBackButtonIn = 100;
-constexpr float kPanelIn = 706;
 // The bar is full at this many stars.
 constexpr std::int64_t kStarsForFullBar = 90;
 
@@ -54,18 +50,6 @@ void MainMenuManager::OnProgressButtonClicked() {
     DisplayProgressMenu();
     currentMenu = CurrentMenu::progress;
     PlayMenuClick();
-}
-
-void MainMenuManager::DisplayProgressMenu() {
-    const float t = uiComponents.transitionSpeed;
-    slides_.Slide(uiComponents.btnBack.Get(), Axis::X, kBackButtonIn, t);
-    slides_.Slide(uiComponents.progressPanel.Get(), Axis::Y, kPanelIn, t);
-}
-
-void MainMenuManager::HideProgressMenu() {
-    const float t = uiComponents.transitionSpeed;
-    slides_.Slide(uiComponents.btnBack.Get(), Axis::X, 0, t);
-    slides_.Slide(uiComponents.progressPanel.Get(), Axis::Y, 0, t);
 }
 
 void MainMenuManager::OnCollectProgressReward(int id) {

@@ -18,7 +18,6 @@ namespace hm {
 
 HM_REGISTER_COMPONENT(NotificationsToggle)
 HM_REGISTER_METHOD(MainMenuManager, OnSettingsClicked)
-HM_REGISTER_METHOD(MainMenuManager, OnSettingsCloseClicked)
 HM_REGISTER_METHOD(MainMenuManager, OnMusicSliderChanged)
 HM_REGISTER_METHOD(MainMenuManager, OnSoundsSliderChanged)
 HM_REGISTER_METHOD(MainMenuManager, OnNotificationToggleClicked)
@@ -28,7 +27,6 @@ HM_REGISTER_METHOD(MainMenuManager, RequestReview)
 
 namespace {
 
-constexpr float kModalAlpha = 0.7f;
 constexpr std::string_view kReviewedKey = "Reviewed";
 
 }  // namespace
@@ -42,12 +40,6 @@ void MainMenuManager::OnSettingsClicked() {
     OpenModal(uiComponents.settingsPanel.Get(), kModalAlpha);
     PlayMenuClick();
     currentMenu = CurrentMenu::Settings;
-}
-
-void MainMenuManager::OnSettingsCloseClicked() {
-    CloseModal(uiComponents.settingsPanel.Get());
-    PlayBackClick();
-    currentMenu = CurrentMenu::Main;
 }
 
 void MainMenuManager::OnMusicSliderChanged(float value) {

@@ -92,6 +92,13 @@ TEST_F(LevelSelect, TheForestsLevelsContinueWhereThePortsStop) {
     for (int k = 2; k < 15; ++k) EXPECT_TRUE(ButtonState("ForestLevels", k).lockShown) << "forest button " << k;
 }
 
+TEST_F(LevelSelect, PastBothEnvironmentsTheForestReadsFull) {
+    Reached(31);
+    StartMenu();
+    EXPECT_EQ(TextAt("Environments/ThePort/UI/Button/Progress"), "15/15");
+    EXPECT_EQ(TextAt("Environments/TheForest/UI/Button/Progress"), "15/15");
+}
+
 TEST_F(LevelSelect, ALevelsStarsEnableThatManyOfItsStarImages) {
     Reached(4, {3, 0, 1});
     StartMenu();

@@ -127,6 +127,8 @@ TEST_P(MenuBackTable, OneStepBackWithTheBackSoundLast) {
     if (c.afterBack == CurrentMenu::Main) {
         EXPECT_EQ(LocalPosition("Canvas/Play"), Vector3{}) << c.name << ": the main screen is back";
         EXPECT_FLOAT_EQ(LocalPosition("Canvas/Back").x, -100) << c.name << ": the back button has left";
+        EXPECT_FLOAT_EQ(LocalPosition("Canvas/ShopPanel").y, -706) << c.name;
+        EXPECT_FLOAT_EQ(LocalPosition("Canvas/ProgressPanel").y, -706) << c.name;
     }
 }
 
@@ -153,12 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
         BackCase{"shop",
                  [](MainMenuManager& m) {
                      m.HideMainMenu();
+                     m.DisplayShopMenu();
                      m.currentMenu = CurrentMenu::shop;
                  },
                  CurrentMenu::shop, CurrentMenu::Main},
         BackCase{"progress",
                  [](MainMenuManager& m) {
                      m.HideMainMenu();
+                     m.DisplayProgressMenu();
                      m.currentMenu = CurrentMenu::progress;
                  },
                  CurrentMenu::progress, CurrentMenu::Main},

@@ -62,8 +62,8 @@ std::string UsageText() {
            "  --stats               print frame time statistics at the end\n"
            "  --assets DIR          the asset folder\n"
            "  --seed N              seed of the random source\n"
-           "  --dev                 open every environment and level in the menu\n"
            "  --safe-area L,T,R,B   keep these pixels clear at the left, top, right and bottom (a notch)\n"
+           "  --dev                 open every environment and level in the menu\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
