@@ -247,7 +247,8 @@ private:
     static constexpr float kModalAlpha = 0.7f;
 
     MenuSlides slides_;
-    Tween dimming_;  // the dimming layer's fade in or out
+    Tween dimming_;      // the dimming layer's fade in or out
+    Tween priceChange_;  // the select button's price shrinking, changing and growing back
     static inline bool devModeFromCommandLine_ = false;
 };
 
