@@ -236,7 +236,7 @@ void MainMenuManager::RecordRestPositions() {
 
 void MainMenuManager::InitCallback() {
     if (SocialNetwork::IsInitialized()) SocialNetwork::ActivateApp();
-    else Log::Info("Failed to Initialize the social network SDK");
+    else Log::Info("The social network failed to initialise; the menu goes on without it");
 }
 
 void MainMenuManager::Update() {

@@ -292,7 +292,8 @@ private:
     static constexpr float kModalAlpha = 0.7f;
 
     MenuSlides slides_;
-    Tween dimming_;  // the dimming layer's fade in or out
+    Tween dimming_;      // the dimming layer's fade in or out
+    Tween priceChange_;  // the select button's price shrinking, changing and growing back
     // A watched video's bonus waits to be confirmed; confirming takes it once.
     bool bonusRewardPending_ = false;
     static inline bool devModeFromCommandLine_ = false;

@@ -95,6 +95,9 @@ void MainMenuManager::RefreshCharactersPositions() {
     const float t = uiComponents.transitionSpeed;
     Node* lock = ChildOf(uiComponents.btnSelect, "Lock_image");
     Node* price = ChildOf(uiComponents.btnSelect, "PriceText");
+    // A quick second browse replaces the price change still running: left to finish, it
+    // would grow the last character's price back over an owned one.
+    priceChange_.Kill();
     const PlayerPrefsContoller* profile = PlayerPrefsContoller::Instance.Get();
     if (profile && profile->OwnedPlayer(name)) {
         slides_.Scale(lock, 0, t * 0.5f);
@@ -102,6 +105,7 @@ void MainMenuManager::RefreshCharactersPositions() {
     } else {
         slides_.Scale(lock, 1, t);
         if (price) {
+            slides_.StopScale(price);
             Sequence sequence = Tweens::NewSequence();
             if (price->localScale().x != 0.0f) sequence.Append(Tweens::Scale(*price, 0, t * 0.5f));
             const std::string shownPrice = profile ? profile->PriceOfPlayer(name) : "0";
@@ -112,6 +116,7 @@ void MainMenuManager::RefreshCharactersPositions() {
                 if (ui::Text* text = TextOf(price)) text->text = shownPrice;
             });
             sequence.Append(Tweens::Scale(*price, 1, t * 0.5f));
+            priceChange_ = sequence;
         }
     }
     CheckBrowseButtons();

@@ -51,4 +51,8 @@ void MenuSlides::SetScale(Node* node, float to) {
     node->SetLocalScale({to, to, to});
 }
 
+void MenuSlides::StopScale(Node* node) {
+    if (node) SlotOf(*node).scale.Kill();
+}
+
 }  // namespace hm

@@ -28,6 +28,8 @@ public:
     Tween Scale(Node* node, float to, float duration);
     // The same at once, ending a scale still running.
     void SetScale(Node* node, float to);
+    // Ends a scale still running where it is (another animation takes the node over).
+    void StopScale(Node* node);
 
 private:
     struct Slot {

@@ -131,6 +131,21 @@ TEST_F(CharacterBrowser, BrowsingToTheEndAndBackLeavesTheSelectionAlone) {
     EXPECT_EQ(menu().charactersSettings.currentIndex, 0) << "previous at the first does nothing";
 }
 
+// Back to Rio before Eva's price has grown back: the price must not reappear over Rio.
+TEST_F(CharacterBrowser, AQuickBrowseBackToAnOwnedCharacterHidesThePrice) {
+    KnownPlayer();
+    StartMenu();
+    Settle();
+    OpenBrowserAt(1);  // Eva, her price shown
+    menu().OnNextCharacterClicked();  // Caden's price: shrink, change, grow
+    Frames(4);
+    menu().OnPreviousCharacterClicked();
+    menu().OnPreviousCharacterClicked();  // Rio, owned
+    Settle();
+    EXPECT_FLOAT_EQ(ScaleOf("Canvas/Select/PriceText"), 0);
+    EXPECT_FLOAT_EQ(ScaleOf("Canvas/Select/Lock_image"), 0);
+}
+
 TEST_F(CharacterBrowser, SelectingAnOwnedCharacterStoresItAndReturns) {
     KnownPlayer();
     ZorvikPlayerPrefs::SetInt("JamesOwned", 1);

@@ -61,7 +61,10 @@ TEST_F(MenuNavigation, StartFillsTheLabelsPlacesTheLineAndSetsThePacing) {
     EXPECT_FLOAT_EQ(Find("Canvas/Music")->GetComponent<ui::Slider>()->value(), 0.25f);
     EXPECT_EQ(TextAt(Find("Environments/ThePort/UI/Button/Progress")), "1/15");
     EXPECT_EQ(menu().currentMenu, CurrentMenu::Main);
-    EXPECT_TRUE(log.Contains("Failed to Initialize the social network SDK")) << "the desktop has no social network";
+    int lines = 0;
+    for (const std::string& line : log.Lines()) lines += line.find("social network") != std::string::npos;
+    EXPECT_EQ(lines, 1) << "the desktop has no social network: one line says so\n" << log.Joined();
+    EXPECT_TRUE(log.Contains("The social network failed to initialise"));
 }
 
 TEST_F(MenuNavigation, AReadySocialNetworkHearsTheAppActivation) {

@@ -1,7 +1,5 @@
 #include "platform/services/social_network_backend.hpp"
 
-#include "platform/core/log.hpp"
-
 namespace hm {
 namespace {
 
@@ -21,7 +19,6 @@ SocialNetworkBackend& SocialNetworkBackend::Current() {
 void SocialNetworkBackend::Install(SocialNetworkBackend* backend) { Installed() = backend; }
 
 void DesktopSocialNetwork::Init(std::function<void()> done) {
-    Log::Info("social network: not available on this platform");
     if (done) done();
 }
 

@@ -21,7 +21,8 @@ public:
     static void Install(SocialNetworkBackend* backend);
 };
 
-// The desktop: no social network. Initialising ends at once, unsuccessfully.
+// The desktop: no social network. Initialising ends at once and reports it is not
+// available (IsInitialized stays false); the caller says so in its log.
 class DesktopSocialNetwork : public SocialNetworkBackend {
 public:
     bool IsInitialized() const override { return false; }
