@@ -162,8 +162,10 @@ void MenuTest::TearDown() {
     AudioServicesTest::TearDown();
 }
 
-MainMenuManager& MenuTest::StartMenu(const MenuSceneOptions& options) {
-    SceneLoadResult load = LoadSceneText(MenuSceneJson(options), "menu.json", 0);
+MainMenuManager& MenuTest::StartMenu(const MenuSceneOptions& options) { return StartMenuScene(MenuSceneJson(options)); }
+
+MainMenuManager& MenuTest::StartMenuScene(const std::string& sceneJson) {
+    SceneLoadResult load = LoadSceneText(sceneJson, "menu.json", 0);
     EXPECT_TRUE(load.scene) << load.error;
     SceneManager::Activate(std::move(load.scene));
     engine_.Frame(1.0f / 60);

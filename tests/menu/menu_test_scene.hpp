@@ -37,6 +37,8 @@ protected:
     // A known player (first-run defaults written) whose profile the test may change first.
     void KnownPlayer() { PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh(); }
     MainMenuManager& StartMenu(const MenuSceneOptions& options = {});
+    // A menu scene of the test's own, as build index 0.
+    MainMenuManager& StartMenuScene(const std::string& sceneJson);
     MainMenuManager& menu() { return *MainMenuManager::Instance; }
 
     void Frames(int count) { engine_.RunFrames(count); }

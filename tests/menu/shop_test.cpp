@@ -17,7 +17,10 @@ using testing::ShopMenuTest;
 
 class ShopTest : public ShopMenuTest {
 protected:
+    // A known player's menu with the shop open.
     void OpenShop() {
+        KnownPlayer();
+        StartShopMenu();
         menu().OnShopButtonClicked();
         Settle();
         StopAllVoices();
@@ -40,8 +43,6 @@ TEST_F(ShopTest, EachButtonBuysItsProductWhenTheBalanceCoversThePrice) {
         {"Slowmotion", 3, 5, Keys::Slowmotion, 2, 3, 0, "Slowmotion, Gems, 5, 2"},
         {"SuperShoot", 0, 9, Keys::SuperShoot, 1, 0, 1, "SuperShoot, Gems, 8, 1"},
     };
-    KnownPlayer();
-    StartShopMenu();
     OpenShop();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -73,8 +74,6 @@ TEST_F(ShopTest, ABalanceBelowThePriceShowsTheMessageOfItsCurrencyAndBuysNothing
         {"Silence", 29, 100, "You Don't Have Enough Gold Coins."},
         {"SuperShoot", 100, 7, "You Don't Have Enough Gems."},
     };
-    KnownPlayer();
-    StartShopMenu();
     OpenShop();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);

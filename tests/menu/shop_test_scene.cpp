@@ -47,8 +47,8 @@ Json& Child(Json& parent, const std::string& name) {
 
 }  // namespace
 
-std::string ShopSceneJson(const ShopSceneOptions& o) {
-    Json scene = Json::parse(MenuSceneJson(o.menu));
+std::string ShopSceneJson(const MenuSceneOptions& options) {
+    Json scene = Json::parse(MenuSceneJson(options));
     Json* canvas = nullptr;
     Json* manager = nullptr;
     for (Json& node : scene["nodes"]) {
@@ -87,12 +87,12 @@ std::string ShopSceneJson(const ShopSceneOptions& o) {
     progress["children"].push_back(TextNode("CurrentStars"));
     progress["children"].push_back(SliderNode("Bar", 100));
     Json rewards = Json::array();
-    const int types[] = {0, 6, 5, 4}, amounts[] = {2, 5, 200, 3};
+    const int thresholds[] = {15, 30, 45, 60}, types[] = {0, 6, 5, 4}, amounts[] = {2, 5, 200, 3};
     for (int i = 0; i < 4; ++i) {
         const std::string name = "Reward" + std::to_string(i);
         progress["children"].push_back(Named(name, Json::array({{{"component", "Button"}, {"interactable", false}}}),
                                              Json::array({Hidden(Named("collected"))})));
-        rewards.push_back({{"id", i}, {"button", "Canvas/ProgressPanel/" + name}, {"requiredStars", o.thresholds[i]},
+        rewards.push_back({{"id", i}, {"button", "Canvas/ProgressPanel/" + name}, {"requiredStars", thresholds[i]},
                            {"type", types[i]}, {"amount", amounts[i]}});
     }
 
@@ -155,13 +155,8 @@ void ShopMenuTest::TearDown() {
     PlatformServices::Reset();
 }
 
-MainMenuManager& ShopMenuTest::StartShopMenu(const ShopSceneOptions& options) {
-    SceneLoadResult load = LoadSceneText(ShopSceneJson(options), "menu.json", 0);
-    EXPECT_TRUE(load.scene) << load.error;
-    SceneManager::Activate(std::move(load.scene));
-    engine_.Frame(1.0f / 60);
-    EXPECT_TRUE(MainMenuManager::Instance);
-    return *MainMenuManager::Instance;
+MainMenuManager& ShopMenuTest::StartShopMenu(const MenuSceneOptions& options) {
+    return StartMenuScene(ShopSceneJson(options));
 }
 
 void ShopMenuTest::Balances(int gold, int gems) {

@@ -15,20 +15,16 @@
 
 namespace hm::testing {
 
-struct ShopSceneOptions {
-    MenuSceneOptions menu;
-    // The rewards' thresholds (ids 0..3): types Silence x2, Gem x5, Gold x200, SuperShoot x3.
-    int thresholds[4] = {15, 30, 45, 60};
-};
-
-std::string ShopSceneJson(const ShopSceneOptions& options);
+// The progress rewards (ids 0..3) need 15, 30, 45 and 60 stars and give 2 silenced bullets,
+// 5 gems, 200 gold and 3 super shots.
+std::string ShopSceneJson(const MenuSceneOptions& options);
 
 class ShopMenuTest : public MenuTest {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    MainMenuManager& StartShopMenu(const ShopSceneOptions& options = {});
+    MainMenuManager& StartShopMenu(const MenuSceneOptions& options = {});
     // The profile holds these balances.
     void Balances(int gold, int gems);
     // Levels 1..levels reached, each holding exactly `starsEach` stars.
