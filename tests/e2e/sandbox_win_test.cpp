@@ -105,7 +105,7 @@ TEST(SandboxEndToEnd, TwoAimedShotsClearTheFirstPositionAndTheRunToTheEmptyLastO
     EXPECT_EQ(s.value("remaining_bullets", -1), 3);
     EXPECT_EQ(s.value("enemies_left", -1), 0);
     EXPECT_EQ(s.value("position_index", -1), 1);
-    EXPECT_EQ(s.value("score", -1), 20) << "two shots of 10; dummies carry no kill score";
+    EXPECT_EQ(s.value("score", -1), 170) << "two shots of 10 and three bullets left at 50; dummies carry no kill score";
 }
 
 // Every character the profile can select clears the sandbox with the same two aimed shots,
