@@ -18,6 +18,7 @@
 #include "platform/assets/json_fields.hpp"
 #include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_contoller.hpp"
+#include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
@@ -47,15 +48,8 @@ struct Character {
     int id = 0;
 };
 
-// A headless sandbox run on a profile of its own (the player's profile is never used): a
-// fresh one, or one that selects `character`.
-GameRun PlaySandbox(const std::string& script, const std::string& extra, const Character* character = nullptr) {
-    std::string testName = testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : testName)
-        if (c == '/') c = '_';
-    const std::string profile = testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
-    std::remove(profile.c_str());
-    if (character) WriteProfileSelecting(profile, character->name, character->id);
+// A headless sandbox run on the profile at `profile`.
+GameRun RunSandbox(const std::string& script, const std::string& extra, const std::string& profile) {
     const std::string command = std::string(HARROWMARK_BINARY) + " --headless --scene 1 --seed 7 --profile " + profile +
                                 " --input " + (script.front() == '/' ? script : kScripts + script) + " " + extra + " 2>&1";
     GameRun run;
@@ -70,6 +64,24 @@ GameRun PlaySandbox(const std::string& script, const std::string& extra, const C
     const int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.summary = Json::parse(last, nullptr, false);
+    return run;
+}
+
+// A profile file of this test's own (the player's profile is never used).
+std::string TestProfilePath() {
+    std::string testName = testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : testName)
+        if (c == '/') c = '_';
+    return testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
+}
+
+// A headless sandbox run on a profile of its own: a fresh one, or one that selects
+// `character`.
+GameRun PlaySandbox(const std::string& script, const std::string& extra, const Character* character = nullptr) {
+    const std::string profile = TestProfilePath();
+    std::remove(profile.c_str());
+    if (character) WriteProfileSelecting(profile, character->name, character->id);
+    GameRun run = RunSandbox(script, extra, profile);
     std::remove(profile.c_str());
     return run;
 }
@@ -313,6 +325,58 @@ INSTANTIATE_TEST_SUITE_P(NamesNoCharacter, SandboxWithUnknownSelection,
                          [](const ::testing::TestParamInfo<Character>& testCase) {
                              return testCase.param.name.empty() ? std::string("Empty") : "Named_" + testCase.param.name;
                          });
+
+// A win is settled in the profile the game leaves behind: the sandbox (level 1) won with
+// 170 points is one star (two from 250) and 1 gold; level 2 opens.
+TEST(SandboxEndToEnd, AWinSavesTheStarsTheReachedLevelAndTheGold) {
+    const std::string profile = TestProfilePath();
+    std::remove(profile.c_str());
+    GameRun run = RunSandbox("win_sandbox.json", "--seconds 12", profile);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "won") << s.dump();
+    EXPECT_EQ(s.value("stars", -1), 1);
+    EXPECT_EQ(s.value("gold_reward", -1), 1);
+    EXPECT_EQ(s.value("next_level_offered", true), false) << "the sandbox is the last level for now";
+
+    ZorvikPlayerPrefs::SetKeys(LoadProfileKeys(DefaultProfileKeysPath()));
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(profile);
+    ZorvikPlayerPrefs::SetStore(store.get());
+    EXPECT_EQ(PlayerPrefsContoller::GetLevelStars(1), 1);
+    EXPECT_EQ(PlayerPrefsContoller::GetReachedLevel(), 2);
+    EXPECT_EQ(ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::GoldCoins), 21) << "20 to start with, 1 won";
+    EXPECT_EQ(ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::PlayedGames), 1);
+    ZorvikPlayerPrefs::SetStore(nullptr);
+    store.reset();
+    std::remove(profile.c_str());
+}
+
+// Five shots that hit nothing: the last bullet loses the level three seconds later, with
+// no stars and no gold.
+TEST(SandboxEndToEnd, MissingWithEveryBulletLosesTheLevel) {
+    GameRun run = PlaySandbox("miss_every_bullet_sandbox.json", "--frames 700");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "lost") << s.dump();
+    EXPECT_EQ(s.value("shots", -1), 5);
+    EXPECT_EQ(s.value("remaining_bullets", -1), 0);
+    EXPECT_EQ(s.value("stars", -1), 0);
+    EXPECT_EQ(s.value("gold_reward", -1), 0);
+}
+
+// The HUD's buttons pressed by node path: pause, then resume from the pause panel.
+TEST(SandboxEndToEnd, AScriptPausesAndResumesByTappingTheHudsButtons) {
+    const std::string script = testing::TempDir() + "/e2e_pause_" + std::to_string(::getpid()) + ".json";
+    std::ofstream(script) << R"([{"frame": 20, "type": "tap", "node": "Level/Canvas/Hud/Pause"},
+                                 {"frame": 60, "type": "tap", "node": "Level/Canvas/Hud/PauseMenuPanel/Resume"}])";
+    GameRun paused = PlaySandbox(script, "--frames 50");
+    GameRun resumed = PlaySandbox(script, "--frames 90");
+    std::remove(script.c_str());
+    ASSERT_EQ(paused.exitCode, 0) << paused.out;
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
+    EXPECT_EQ(paused.summary.value("paused", false), true) << paused.summary.dump();
+    EXPECT_EQ(resumed.summary.value("paused", true), false) << resumed.summary.dump();
+}
 
 }  // namespace
 }  // namespace hm
