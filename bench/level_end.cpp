@@ -76,9 +76,11 @@ void Report(benchmark::State& state, const FrameTimes& times) {
     state.counters["frames"] = benchmark::Counter(times.frames, benchmark::Counter::kAvgIterations);
 }
 
-// Frames of the won sandbox while the end panel reveals three stars.
-void BM_EndPanelReveal(benchmark::State& state) {
-    FrameTimes worst;
+// Per iteration: loads the sandbox, lets `prepare` set it up (both untimed), then times
+// frames one by one while `more` says so (at most 1000).
+template <class Prepare, class More>
+void MeasureSandboxFrames(benchmark::State& state, Prepare prepare, More more) {
+    FrameTimes all;
     for (auto _ : state) {
         state.PauseTiming();
         Engine engine;
@@ -87,43 +89,38 @@ void BM_EndPanelReveal(benchmark::State& state) {
             state.SkipWithError("the sandbox does not load");
             return;
         }
-        GameManager::Instance->levelSettings.Score = GameManager::Instance->levelSettings.threeStarsScore;
-        hud->PlayerWin();
+        prepare(*hud);
         state.ResumeTiming();
         FrameTimes times;
-        while (hud->currentSequence.IsActive() && times.frames < 1000) times.Add(TimeFrame(engine));
+        while (more(*hud, times.frames) && times.frames < 1000) times.Add(TimeFrame(engine));
         state.PauseTiming();
-        worst.slowest = std::max(worst.slowest, times.slowest);
-        worst.total += times.total;
-        worst.frames += times.frames;
+        all.slowest = std::max(all.slowest, times.slowest);
+        all.total += times.total;
+        all.frames += times.frames;
         SceneManager::Shutdown();
         state.ResumeTiming();
     }
-    Report(state, worst);
+    Report(state, all);
+}
+
+constexpr int kRevealFrames = 126;  // seven transition times of 0.3 s at 60 frames a second
+
+// Frames of the won sandbox while the end panel reveals three stars.
+void BM_EndPanelReveal(benchmark::State& state) {
+    MeasureSandboxFrames(
+        state,
+        [](GameUiController& hud) {
+            GameManager::Instance->levelSettings.Score = GameManager::Instance->levelSettings.threeStarsScore;
+            hud.PlayerWin();
+        },
+        [](GameUiController& hud, int) { return hud.currentSequence.IsActive(); });
 }
 BENCHMARK(BM_EndPanelReveal)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The same number of frames of the sandbox in play, for comparison.
 void BM_SandboxInPlay(benchmark::State& state) {
-    FrameTimes worst;
-    for (auto _ : state) {
-        state.PauseTiming();
-        Engine engine;
-        if (!LoadSandbox(engine)) {
-            state.SkipWithError("the sandbox does not load");
-            return;
-        }
-        state.ResumeTiming();
-        FrameTimes times;
-        for (int i = 0; i < 126; ++i) times.Add(TimeFrame(engine));
-        state.PauseTiming();
-        worst.slowest = std::max(worst.slowest, times.slowest);
-        worst.total += times.total;
-        worst.frames += times.frames;
-        SceneManager::Shutdown();
-        state.ResumeTiming();
-    }
-    Report(state, worst);
+    MeasureSandboxFrames(
+        state, [](GameUiController&) {}, [](GameUiController&, int frames) { return frames < kRevealFrames; });
 }
 BENCHMARK(BM_SandboxInPlay)->Unit(benchmark::kMillisecond)->Iterations(20);
 
