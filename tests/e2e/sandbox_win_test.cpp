@@ -352,8 +352,8 @@ TEST(SandboxEndToEnd, AWinSavesTheStarsTheReachedLevelAndTheGold) {
 }
 
 // Five shots that hit nothing: the last bullet loses the level three seconds later, with
-// no stars and no gold.
-TEST(SandboxEndToEnd, MissingWithEveryBulletLosesTheLevel) {
+// no stars and no gold; the end panel's retry starts it again.
+TEST(SandboxEndToEnd, MissingWithEveryBulletLosesTheLevelAndRetryPlaysItAgain) {
     GameRun run = PlaySandbox("miss_every_bullet_sandbox.json", "--frames 700");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Json& s = run.summary;
@@ -362,6 +362,13 @@ TEST(SandboxEndToEnd, MissingWithEveryBulletLosesTheLevel) {
     EXPECT_EQ(s.value("remaining_bullets", -1), 0);
     EXPECT_EQ(s.value("stars", -1), 0);
     EXPECT_EQ(s.value("gold_reward", -1), 0);
+
+    // The end panel's retry, tapped by its path, plays the level again from the start.
+    GameRun again = PlaySandbox("lose_then_restart_sandbox.json", "--frames 620");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(again.summary.value("outcome", ""), "none") << again.summary.dump();
+    EXPECT_EQ(again.summary.value("remaining_bullets", -1), 5);
+    EXPECT_EQ(again.summary.value("shots", -1), 0);
 }
 
 // The HUD's buttons pressed by node path: pause, then resume from the pause panel.
