@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hud/game_ui_controller.hpp"
+#include "platform/app/run_summary.hpp"
 #include "support/hud_level.hpp"
 
 namespace hm {
@@ -43,6 +44,13 @@ TEST_F(LevelEnd, AWinIsScoredPaidAndSavedAtOnceBeforeThePanelMoves) {
 
     EXPECT_EQ(ScaleOf("LevelEndPanel"), 0) << "nothing has moved yet";
     EXPECT_TRUE(Hud("LevelEndOverlay")->activeSelf());
+
+    const Json summary = RunSummary::Build("hud", 1, 0.01);
+    EXPECT_EQ(summary["outcome"], "won");
+    EXPECT_EQ(summary["stars"], 2);
+    EXPECT_EQ(summary["gold_reward"], 2);
+    EXPECT_EQ(summary["next_level_offered"], true);
+    EXPECT_EQ(summary["score"], 320);
 }
 
 TEST_F(LevelEnd, ALossSaysMissionFailedAndSavesOnlyThePlayedGame) {
