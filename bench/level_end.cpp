@@ -2,10 +2,11 @@
 // and gold, no frame takes over 2 ms of simulation on one core.
 //
 // Each iteration loads the sandbox (not timed; the sounds are made beforehand, as at the
-// game's start-up), wins it with three stars and then times every
-// headless frame of the reveal, one by one, until the panel's sequence has finished. The
-// counters give the slowest frame of the iteration and the mean; the same number of frames of
-// the level before its end is measured as the baseline.
+// game's start-up), wins it with three stars (called at once, so its guards still patrol and
+// every frame carries the whole level) and then times every headless frame of the reveal,
+// one by one, until the panel's sequence has finished. The counters give the slowest frame
+// of all iterations and the mean; the same number of frames of the level in play is the
+// baseline.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
