@@ -1,7 +1,7 @@
 // Application-wide frame pacing and the request to quit: the target frame rate and the
 // vertical-sync count that a level or menu asks for, Quit (the back key on the main
-// screen), and the window's loss of focus. The window shell reads them; a headless run keeps its fixed step and ends after
-// the frame in which Quit was asked for.
+// screen), and the window's loss of focus. The window shell reads them; a headless run
+// keeps its fixed step and ends after the frame in which Quit was asked for.
 #pragma once
 
 #include "platform/core/delegate.hpp"
