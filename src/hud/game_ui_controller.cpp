@@ -176,7 +176,18 @@ void GameUiController::ShowTrajectoryButton(const Ref<Node>& button) {
 }
 
 void GameUiController::SetLastUserTrajectoryType() {
-    const PlayerController* player = PlayerController::Instance.Get();
+    PlayerController* player = PlayerController::Instance.Get();
+    // The shape is kept from the last level: one this level cannot fire (its stock has run
+    // out since, or this character has no reflective shots) falls back to straight, so no
+    // shot is fired that the stock does not pay for.
+    if (player) {
+        const Stocks stock = Stocks::Read();
+        const TrajectoryType kept = player->GetTrajectoryType();
+        const bool reflectiveLost = kept == TrajectoryType::Reflective &&
+                                    (stock.reflected < 1 || !PlayerPrefsContoller::IsCurrentPlayerCanUseReflective());
+        const bool curvedLost = kept == TrajectoryType::Curved && stock.curved < 1;
+        if (reflectiveLost || curvedLost) player->SetTrajectoryType(TrajectoryType::Linear);
+    }
     const TrajectoryType type = player ? player->GetTrajectoryType() : TrajectoryType::Linear;
     switch (type) {
         case TrajectoryType::Reflective: ShowTrajectoryButton(trajectoryTypeButtons.ReflectedTrajectoryBtn); break;
@@ -235,8 +246,11 @@ void GameUiController::UpdateControlValues() {
 
 // --- special modes -----------------------------------------------------------------------
 
-void GameUiController::InitModeFill(const Ref<Node>& button, std::string_view stockKey, bool modeOn) {
-    if (Node* fill = FillOf(button)) fill->SetLocalScale(Vector3::one() * ((Prefs::GetInt(stockKey) > 0 && modeOn) ? 1.0f : 0.0f));
+void GameUiController::InitModeFill(const Ref<Node>& button, std::string_view stockKey, bool& mode) {
+    // A mode left armed by the last level with no stock left now is switched off with its
+    // fill, so no shot is fired in a mode the button shows as off (and never paid for).
+    mode = mode && Prefs::GetInt(stockKey) > 0;
+    if (Node* fill = FillOf(button)) fill->SetLocalScale(Vector3::one() * (mode ? 1.0f : 0.0f));
 }
 
 void GameUiController::ToggleMode(const Ref<Node>& button, std::string_view stockKey, bool& mode) {

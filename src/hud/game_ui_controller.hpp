@@ -207,7 +207,7 @@ private:
     void HideAllTrajectoryButtons();
     void ShowTrajectoryButton(const Ref<Node>& button);
     void UpdateControlValues();
-    void InitModeFill(const Ref<Node>& button, std::string_view stockKey, bool modeOn);
+    void InitModeFill(const Ref<Node>& button, std::string_view stockKey, bool& mode);
     // Arms or disarms a mode button: tweens its "Fill" and sets the mode. False when empty.
     void ToggleMode(const Ref<Node>& button, std::string_view stockKey, bool& mode);
     void DisarmMode(const Ref<Node>& button, bool& mode);

@@ -105,6 +105,41 @@ TEST_F(HudControls, EachSelectorCodeShowsItsNodeAndChangesTheShapeOnlyWithStock)
     }
 }
 
+// The shape is kept from the last level in the shared settings; the selector shows it, or
+// straight when this level cannot fire it.
+TEST_F(HudControls, TheKeptShapeIsShownAtStartOrFallsBackToStraight) {
+    struct Case {
+        const char* what;
+        const char* character;
+        TrajectoryType kept;
+        TrajectoryCurveDirection direction;
+        int reflected, curved;
+        const char* shown;
+        TrajectoryType type;
+    };
+    using T = TrajectoryType;
+    using D = TrajectoryCurveDirection;
+    const Case cases[] = {
+        {"reflective with stock", "Rio", T::Reflective, D::Left, 1, 1, "Reflected", T::Reflective},
+        {"curved right with stock", "Rio", T::Curved, D::Right, 1, 1, "CurvedRight", T::Curved},
+        {"curved left with stock", "Rio", T::Curved, D::Left, 1, 1, "CurvedLeft", T::Curved},
+        {"reflective without stock", "Rio", T::Reflective, D::Left, 0, 1, "Linear", T::Linear},
+        {"curved without stock", "Rio", T::Curved, D::Left, 1, 0, "Linear", T::Linear},
+        {"reflective for Bowi", "Bowi", T::Reflective, D::Left, 5, 5, "Linear", T::Linear},
+    };
+    for (const Case& c : cases) {
+        Start();
+        Player().SetTrajectoryType(c.kept);
+        Player().SetTrajectoryCurvedDirection(c.direction);
+        PlayerPrefsContoller::SetSelectCharacter(c.character, 0);
+        SetStock(Keys::ReflectedShoots, c.reflected);
+        SetStock(Keys::CurvedShoots, c.curved);
+        Start();
+        EXPECT_EQ(ShownSelector(), c.shown) << c.what;
+        EXPECT_EQ(Player().GetTrajectoryType(), c.type) << c.what;
+    }
+}
+
 TEST_F(HudControls, TheSelectorsButtonsStepThroughTheShapes) {
     Start();
     Click("Trajectory/Linear");
@@ -186,14 +221,20 @@ TEST_F(HudControls, SilenceIgnoresTapsWhileAimingAndSuperShotDoesNot) {
     EXPECT_EQ(Stock(Keys::SuperShoot), 2);
 }
 
-TEST_F(HudControls, ArmedModesShowArmedWhenTheLevelStarts) {
+// The shared shooting settings keep a mode armed from the last level.
+TEST_F(HudControls, AModeLeftArmedShowsArmedAtStartAndIsSwitchedOffWithoutStock) {
     Start();
-    Shooting().IsInSuperShootMode = true;  // the shared settings keep it from the last level
+    Shooting().IsInSuperShootMode = true;
     Start();
     EXPECT_EQ(ScaleOf("ButtonSuperBullet/Fill"), 1);
+    EXPECT_TRUE(Shooting().IsInSuperShootMode);
+
     SetStock(Keys::SuperShoot, 0);
     Start();
-    EXPECT_EQ(ScaleOf("ButtonSuperBullet/Fill"), 0) << "armed without stock shows off";
+    EXPECT_EQ(ScaleOf("ButtonSuperBullet/Fill"), 0);
+    EXPECT_FALSE(Shooting().IsInSuperShootMode) << "no super shot fired for free behind an empty button";
+    Shoot();
+    EXPECT_EQ(Stock(Keys::SuperShoot), 0) << "the stock does not go below zero";
 }
 
 TEST_F(HudControls, SlowMotionSpendsAUseAndASecondPressStopsItWithoutARefund) {
