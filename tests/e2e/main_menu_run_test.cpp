@@ -1,7 +1,7 @@
 // The game binary from the menu into the first level and back: a player with 200 gold buys
-// Eva in the character browser, opens the port, picks level 1, wins it as Eva, and the next
-// run, started in the menu on the same profile file, shows Eva in the middle and the new
-// balances. Scripted by node paths, headless, on a profile of its own.
+// Eva in the character browser, opens the port, picks level 1, wins it as Eva, takes the end
+// panel's main-menu button, and the menu shows Eva in the middle, the new balance and the
+// level's stars. Scripted by node paths, headless, on a profile of its own.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -43,7 +43,9 @@ private:
     std::unique_ptr<PreferenceStore> store_;
 };
 
-TEST(MainMenuEndToEnd, BuyEvaPlayTheFirstLevelAndComeBackToTheMenu) {
+// One run: the menu, the level, the end panel's main-menu button, and the menu again, whose
+// port grid then shows the level's stars.
+TEST(MainMenuEndToEnd, BuyEvaWinTheFirstLevelAndComeBackToSeeItsStars) {
     const std::string base = testing::TempDir() + "/menu_e2e_" + std::to_string(::getpid());
     const std::string profile = base + ".sqlite", dump = base + "_dump.json";
     std::remove(profile.c_str());
@@ -53,36 +55,37 @@ TEST(MainMenuEndToEnd, BuyEvaPlayTheFirstLevelAndComeBackToTheMenu) {
         ZorvikPlayerPrefs::SetInt(PlayerPrefsKeys::GoldCoins, 200);
     }
 
-    const std::string script = std::string(HARROWMARK_TEST_DIR) + "/e2e/fixtures/menu_buy_eva_into_sandbox.json";
-    GameRun play = RunGame("--scene 0 --frames 940 --profile " + profile + " --input " + script);
-    ASSERT_EQ(play.exitCode, 0) << play.out;
-    ASSERT_TRUE(play.summary.is_object()) << play.out;
-    EXPECT_EQ(play.summary.value("scene", ""), "Sandbox") << "the level button loaded level 1";
-    EXPECT_EQ(play.summary.value("outcome", ""), "won") << play.summary.dump();
-    EXPECT_EQ(play.summary.count("menu"), 0u) << "no menu in a level";
+    const std::string script = std::string(HARROWMARK_TEST_DIR) + "/e2e/fixtures/menu_buy_eva_win_level_1_and_back.json";
+    GameRun run = RunGame("--scene 0 --frames 900 --profile " + profile + " --input " + script + " --dump " + dump);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    ASSERT_TRUE(run.summary.is_object()) << run.out;
+    EXPECT_EQ(run.summary.value("scene", ""), "MainMenu") << "back from the level: " << run.summary.dump();
+    EXPECT_EQ(run.summary.value("menu", ""), "LevelsPort");
+    EXPECT_EQ(run.summary.value("gems", -1), 3);
+
+    int stars = 0;
     {
         ProfileFile file(profile);
         EXPECT_EQ(PlayerPrefsContoller::GetSelectedCharacterName(), "Eva");
         EXPECT_EQ(PlayerPrefsContoller::GetSelectedCharacterId(), 1);
         EXPECT_EQ(ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::EvaOwned), 1);
+        stars = PlayerPrefsContoller::GetLevelStars(1);
+        EXPECT_GE(stars, 1) << "the won level's stars are saved";
+        EXPECT_EQ(PlayerPrefsContoller::GetReachedLevel(), 2);
+        const int gold = ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::GoldCoins);
+        EXPECT_GT(gold, 0) << "Eva took the 200, the level paid";
+        EXPECT_EQ(run.summary.value("gold", -1), gold) << "the menu shows the profile's balance";
     }
 
-    GameRun back = RunGame("--scene 0 --frames 30 --profile " + profile + " --dump " + dump);
-    ASSERT_EQ(back.exitCode, 0) << back.out;
-    EXPECT_EQ(back.summary.value("scene", ""), "MainMenu");
-    EXPECT_EQ(back.summary.value("menu", ""), "Main");
-    EXPECT_EQ(back.summary.value("gems", -1), 3);
-    {
-        ProfileFile file(profile);
-        EXPECT_EQ(back.summary.value("gold", -1), ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::GoldCoins))
-            << "the label's balance is the profile's";
-    }
     const Json scene = ReadJsonFile(dump);
     const Json* eva = DumpedNode(scene, "Characters/Eva");
     ASSERT_NE(eva, nullptr);
     EXPECT_FLOAT_EQ((*eva)["position"][0].get<float>(), 0.0f) << "the bought character stands in the middle";
     ASSERT_TRUE(scene.contains("level_buttons"));
-    EXPECT_EQ(scene["level_buttons"][0].value("path", ""), "Canvas/PortLevels/Level_1");
+    const Json& first = scene["level_buttons"][0];
+    EXPECT_EQ(first.value("path", ""), "Canvas/PortLevels/Level_1");
+    EXPECT_EQ(first.value("stars", -1), stars) << "the new stars show on the level's button";
+    EXPECT_EQ(first.value("highlighted", true), false) << "level 1 is no longer the next to play";
     std::remove(profile.c_str());
     std::remove(dump.c_str());
 }
