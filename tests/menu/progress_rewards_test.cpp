@@ -3,6 +3,8 @@
 // collected across launches.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "menu/shop_test_scene.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
@@ -84,6 +86,16 @@ TEST_F(ProgressRewardsTest, EachRewardLandsInItsKey) {
     EXPECT_EQ(ZorvikPlayerPrefs::GetInt(Keys::GoldCoins), gold + 200);
     EXPECT_EQ(ZorvikPlayerPrefs::GetInt(Keys::SuperShoot), super + 3);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(ZorvikPlayerPrefs::GetInt("collected_progress_reward_" + std::to_string(i)), 1);
+}
+
+TEST_F(ProgressRewardsTest, ARewardOnTopOfAFullPurseStopsAtTheLargestBalance) {
+    KnownPlayer();
+    StarsInLevels(15, 3);
+    ZorvikPlayerPrefs::SetInt(Keys::GoldCoins, std::numeric_limits<int>::max() - 5);
+    StartShopMenu();
+    menu().OnCollectProgressReward(2);  // 200 gold
+    EXPECT_EQ(ZorvikPlayerPrefs::GetInt(Keys::GoldCoins), std::numeric_limits<int>::max());
+    EXPECT_EQ(ZorvikPlayerPrefs::GetInt("collected_progress_reward_2"), 1);
 }
 
 }  // namespace
