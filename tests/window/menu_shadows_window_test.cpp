@@ -1,0 +1,70 @@
+// The settings' shadows choice in a real window: choosing "Shadows off" in the menu's settings
+// takes the character's shadow off the pedestal in the very next frames, and the choice is
+// the one the next launch starts with.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/render/image.hpp"
+
+namespace hm {
+namespace {
+
+std::string TempPath(const std::string& name) { return ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name; }
+
+int RunMenu(const std::string& script, int frames, const std::string& profile, const std::string& shot) {
+    setenv("XDG_STATE_HOME", TempPath("state").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", TempPath("config").c_str(), 1);
+    const std::string scriptPath = TempPath("menu_script.json");
+    std::ofstream(scriptPath) << script;
+    const std::string command = std::string(HARROWMARK_BINARY) + " --assets " + HARROWMARK_TEST_DIR + "/../assets" +
+                                " --scene 0 --size 270x480 --profile " + profile + " --frames " +
+                                std::to_string(frames) + " --input " + scriptPath + " --screenshot " + shot +
+                                " > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The mean brightness of the pedestal left of the character's feet, where the sun drops its shadow.
+float PedestalBrightness(const Image& image) {
+    float sum = 0;
+    int count = 0;
+    for (int y = 340; y < 380; ++y)
+        for (int x = 80; x < 120; ++x, ++count) {
+            const Color c = image.PixelAt(x, y);
+            sum += c.r + c.g + c.b;
+        }
+    return sum / static_cast<float>(count);
+}
+
+TEST(MenuShadowsWindow, ShadowsOffLeaveThePedestalUnshadedAtOnceAndAtTheNextLaunch) {
+    const std::string profile = TempPath("shadows_profile.sqlite");
+    std::remove(profile.c_str());
+    const std::string withShadows = TempPath("menu_shadows_on.png"), without = TempPath("menu_shadows_off.png"),
+                      relaunched = TempPath("menu_shadows_relaunch.png");
+    const std::string closeOnly = R"([{"frame": 20, "type": "tap", "node": "Canvas/Main/Settings"},
+        {"frame": 50, "type": "tap", "node": "Canvas/Overlay/SettingsPanel/Close"}])";
+    const std::string chooseOff = R"([{"frame": 20, "type": "tap", "node": "Canvas/Main/Settings"},
+        {"frame": 40, "type": "tap", "node": "Canvas/Overlay/SettingsPanel/Graphics"},
+        {"frame": 55, "type": "tap", "node": "Canvas/Overlay/SettingsPanel/Graphics/Dropdown List/Item 0: Shadows off"},
+        {"frame": 70, "type": "tap", "node": "Canvas/Overlay/SettingsPanel/Close"}])";
+    ASSERT_EQ(RunMenu(closeOnly, 110, profile, withShadows), 0);
+    ASSERT_EQ(RunMenu(chooseOff, 110, profile, without), 0);
+    ASSERT_EQ(RunMenu("[]", 30, profile, relaunched), 0);
+
+    const float shaded = PedestalBrightness(ReadImageFile(withShadows));
+    const float unshaded = PedestalBrightness(ReadImageFile(without));
+    const float next = PedestalBrightness(ReadImageFile(relaunched));
+    EXPECT_GT(unshaded, shaded + 0.1f) << "the character's shadow is gone: " << shaded << " then " << unshaded;
+    EXPECT_NEAR(next, unshaded, 0.05f) << "the next launch starts without shadows";
+    std::remove(profile.c_str());
+}
+
+}  // namespace
+}  // namespace hm
