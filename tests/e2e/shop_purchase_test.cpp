@@ -1,6 +1,6 @@
 // The game binary with the shipped menu: a script taps through the shop by node path, buys
 // silenced bullets for gold, is refused super shots it cannot pay for in gems, and the
-// profile file it leaves holds the purchase.
+// profile file it leaves holds the purchase; a promotion watched to its end pays 10 gold once.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -72,6 +72,28 @@ TEST(ShopEndToEnd, ATapThroughTheShopBuysForGoldAndTheProfileKeepsIt) {
     EXPECT_EQ(DumpedText(scene, "Canvas/TopBar/Gold/Value"), "70");
     EXPECT_EQ(DumpedText(scene, "Canvas/TopBar/Stocks/Silence/Count"), std::to_string(before.silenced + 2));
     for (const std::string& file : {profile, script, dump}) std::remove(file.c_str());
+}
+
+TEST(ShopEndToEnd, AWatchedPromotionPaysTenGoldOnceAndTheBackKeyUnderItQuitsNothing) {
+    const std::string stem = ::testing::TempDir() + "/e2e_bonus_" + std::to_string(::getpid());
+    const std::string profile = stem + ".sqlite", script = stem + "_taps.json";
+    std::remove(profile.c_str());
+    ReadStock(profile, 20, 3);
+    // The promotion is ready 3 s after the start and plays for 15 s, the back key pressed
+    // halfway through (on the main screen it would quit); TAKE is tapped twice while the
+    // message closes.
+    std::ofstream(script) << R"([
+        {"frame": 240, "type": "tap", "node": "Canvas/Main/Bonus"},
+        {"frame": 600, "type": "key", "key": "back"},
+        {"frame": 1200, "type": "tap", "node": "Canvas/Overlay/BonusRewardMessage/Confirm"},
+        {"frame": 1203, "type": "tap", "node": "Canvas/Overlay/BonusRewardMessage/Confirm"}])";
+
+    const test::GameRun run =
+        test::RunGameBinary("--headless --scene 0 --frames 1260 --profile " + profile + " --input " + script);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.summary.value("frames", 0), 1260) << "the back key under the video quits nothing";
+    EXPECT_EQ(ReadStock(profile).gold, 30) << run.out;
+    for (const std::string& file : {profile, script}) std::remove(file.c_str());
 }
 
 }  // namespace
