@@ -47,6 +47,7 @@ std::string UsageText() {
            "  --stats               print frame time statistics at the end\n"
            "  --assets DIR          the asset folder\n"
            "  --seed N              seed of the random source\n"
+           "  --validate FILE...    check level files and print one line per problem (exit 1 on any)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -102,6 +103,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             unsigned long long s = 0;
             if (!value(v) || !ParseInteger(v, s)) return fail("--seed needs a number");
             o.seed = s;
+        } else if (a == "--validate") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validateFiles.push_back(args[++i]);
+            if (o.validateFiles.empty()) return fail("--validate needs one or more level files");
         } else {
             return fail("unknown option " + a);
         }

@@ -28,6 +28,7 @@ struct CommandLine {
     std::string assetDir;
     bool stats = false;
     std::optional<unsigned long long> seed;
+    std::vector<std::string> validateFiles;  // --validate FILE...: check these levels and exit
 };
 
 struct ParseResult {
