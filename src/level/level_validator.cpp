@@ -7,6 +7,7 @@
 #include "enemy/enemy_target.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "level/game_manager.hpp"
+#include "level/level_guard_checks.hpp"
 #include "level/time_manager.hpp"
 #include "platform/core/matrix4.hpp"
 #include "platform/render/camera.hpp"
@@ -37,6 +38,7 @@ public:
         const std::vector<const PlayerPositions*> route = CheckPlayers();
         for (std::size_t i = 0; i < route.size(); ++i) CheckPosition(*route[i], i + 1 == route.size());
         CheckEnemyCounts(route);
+        for (LevelProblem& p : CheckGuards(scene_)) problems_.push_back(std::move(p));
         if (manager) CheckStars(*manager);
         if (!route.empty()) CheckCamera(*route.front());
         return std::move(problems_);

@@ -23,7 +23,7 @@ Json Player(const std::string& name) {
                                                   {"positions", {"Level/Positions/P1", "Level/Positions/P2"}}}})}};
 }
 
-// One position with one guard to clear, the empty last one, a guard, the seven characters and a
+// One position with one patrolling guard to clear, the empty last one, a guard, the seven characters and a
 // camera looking down on the first position.
 Json SoundLevel() {
     Json level = Json::parse(R"({"name": "Tiny", "nodes": [
@@ -43,7 +43,11 @@ Json SoundLevel() {
         {"name": "Time", "components": [{"component": "TimeManager"}]}]},
       {"name": "Main Camera", "tag": "MainCamera", "position": [0.5, 8, -6], "rotation": [45, 0, 0],
        "components": [{"component": "Camera", "fieldOfView": 60}]},
-      {"name": "Guard", "position": [0, 0, 8], "components": [{"component": "TrainingDummy"}]}]})");
+      {"name": "Guard", "position": [0, 0, 8], "components": [{"component": "EnemyController",
+          "positions": ["Guard/Positions/P0", "Guard/Positions/P1"], "positionsOrder": [0, 1],
+          "trackingPositions": ["Guard/TrackingPositions/T0"], "trackingPositionsOrder": [0]}],
+       "children": [{"name": "Positions", "children": [{"name": "P0"}, {"name": "P1", "position": [2, 0, 0]}]},
+                    {"name": "TrackingPositions", "children": [{"name": "T0", "position": [0, 0, -2]}]}]}]})");
     for (const char* name : kCharacters) level["nodes"].push_back(Player(name));
     return level;
 }
@@ -129,6 +133,24 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"MoreGuardsWantedThanTheLevelHolds",
                     [](Json& l) { Node(l, kP1)["components"][0]["EnemyCount"] = 2; },
                     {"tiny.json: the positions wait for 2 guards but the level holds 1"}},
+        BrokenLevel{"GuardOrderOutsideItsWaypoints",
+                    [](Json& l) { Node(l, "/nodes/2/components/0/positionsOrder") = Json::array({0, 2}); },
+                    {"tiny.json: node \"Guard\" component \"EnemyController\" field \"positionsOrder[1]\": 2 is not an "
+                     "index of \"positions\", which holds 2 waypoints"}},
+        BrokenLevel{"GuardTrackingOrderBelowZero",
+                    [](Json& l) { Node(l, "/nodes/2/components/0/trackingPositionsOrder") = Json::array({-1}); },
+                    {"tiny.json: node \"Guard\" component \"EnemyController\" field \"trackingPositionsOrder[0]\": -1 is "
+                     "not an index of \"trackingPositions\", which holds 1 waypoint"}},
+        BrokenLevel{"GuardWaypointThatDoesNotExist",
+                    [](Json& l) { Node(l, "/nodes/2/components/0/positions/1") = ""; },
+                    {"tiny.json: node \"Guard\" component \"EnemyController\" field \"positions[1]\": the waypoint does "
+                     "not exist"}},
+        BrokenLevel{"GuardWaypointOutsideItsHolder",
+                    [](Json& l) {
+                        Node(l, "/nodes/2/components/0/trackingPositions") = Json::array({"Level/Positions/Routes"});
+                    },
+                    {"tiny.json: node \"Guard\" component \"EnemyController\" field \"trackingPositions[0]\": "
+                     "\"Level/Positions/Routes\" is not under the guard's \"TrackingPositions\" node"}},
         BrokenLevel{"CharacterWithoutPlayerNode",
                     [](Json& l) { l["nodes"].erase(5); },  // Caden
                     {"tiny.json: no player node named \"Caden\": that character would have no player"}},
