@@ -22,12 +22,12 @@ void CheckRoute(const EnemyController& guard, const std::vector<Ref<Node>>& wayp
         if (!waypoint) problems.push_back({node.Path(), Field(waypointsField, i), "the waypoint does not exist"});
         else if (!holder || !waypoint->IsChildOf(holder))
             problems.push_back({node.Path(), Field(waypointsField, i),
-                                "\"" + waypoint->Path() + "\" is not under the guard's \"" + holderName + "\" node"});
+                                Quoted(waypoint->Path()) + " is not under the guard's " + Quoted(holderName) + " node"});
     }
     for (std::size_t k = 0; k < order.size(); ++k)
         if (order[k] < 0 || static_cast<std::size_t>(order[k]) >= waypoints.size())
             problems.push_back({node.Path(), Field(orderField, k),
-                                std::to_string(order[k]) + " is not an index of \"" + waypointsField + "\", which holds " +
+                                std::to_string(order[k]) + " is not an index of " + Quoted(waypointsField) + ", which holds " +
                                     std::to_string(waypoints.size()) + (waypoints.size() == 1 ? " waypoint" : " waypoints")});
 }
 

@@ -27,8 +27,6 @@ constexpr float kBodyHeight = 1.0f;
 
 const std::string kEnemyCount = "component \"PlayerPositions\" field \"EnemyCount\"";
 
-std::string Quote(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
 class Checker {
 public:
     explicit Checker(const Scene& scene) : scene_(scene) {}
@@ -86,13 +84,13 @@ private:
         for (std::string_view name : kCharacters) {
             bool found = std::any_of(players.begin(), players.end(),
                                      [&](const PlayerController* p) { return p->node().name() == name; });
-            if (!found) Report(nullptr, "no player node named " + Quote(name) + ": that character would have no player");
+            if (!found) Report(nullptr, "no player node named " + Quoted(name) + ": that character would have no player");
         }
         const PlayerController& first = *players.front();
         for (std::size_t i = 1; i < players.size(); ++i)
             if (players[i]->positions != first.positions)
                 Report(&players[i]->node(), "component \"PlayerController\" field \"positions\"",
-                       "not the route of " + Quote(first.node().Path()));
+                       "not the route of " + Quoted(first.node().Path()));
         return CheckRoute(first);
     }
 
@@ -118,9 +116,9 @@ private:
         const bool assigned = position.CoverPoint && position.AimPoint;
         if (!assigned) {
             if (!node.FindChild(position.positionsNames.cover))
-                Report(&node, "no cover point: no child " + Quote(position.positionsNames.cover) + " and none assigned");
+                Report(&node, "no cover point: no child " + Quoted(position.positionsNames.cover) + " and none assigned");
             if (!node.FindChild(position.positionsNames.aim))
-                Report(&node, "no aim point: no child " + Quote(position.positionsNames.aim) + " and none assigned");
+                Report(&node, "no aim point: no child " + Quoted(position.positionsNames.aim) + " and none assigned");
         }
         if (last) {
             if (position.EnemyCount != 0)
@@ -134,7 +132,7 @@ private:
                        " guards, so the player never leaves this position (only the last one is empty)");
         if (WaypointCount(position, assigned) == 0)
             Report(&node, "no waypoints to the next position: no active child " +
-                              Quote(position.positionsNames.waypoints) + " and none assigned");
+                              Quoted(position.positionsNames.waypoints) + " and none assigned");
     }
 
     static std::size_t WaypointCount(const PlayerPositions& position, bool assigned) {
@@ -206,7 +204,7 @@ private:
         std::string unseen;
         for (const Node* point : {cover, aim}) {
             if (!point || Sees(*camera, point->position() + Vector3{0, kBodyHeight, 0})) continue;
-            unseen += (unseen.empty() ? "" : ", ") + Quote(point->name());
+            unseen += (unseen.empty() ? "" : ", ") + Quoted(point->name());
         }
         if (!unseen.empty()) Report(&camera->node(), "does not see the first position's " + unseen + " on a portrait screen");
     }
@@ -232,9 +230,17 @@ private:
 
 }  // namespace
 
+std::string Quoted(std::string_view name) {
+    // Built by appending: gcc 12 misreads the temporaries of "\"" + name + "\"" (-Wrestrict).
+    std::string quoted(1, '"');
+    quoted.append(name);
+    quoted.push_back('"');
+    return quoted;
+}
+
 std::string LevelProblem::Line(const std::string& file) const {
     std::string where;
-    if (!node.empty()) where = "node \"" + node + "\"";
+    if (!node.empty()) where = "node " + Quoted(node);
     if (!field.empty()) where += (where.empty() ? "" : " ") + field;
     return file + ": " + (where.empty() ? "" : where + ": ") + problem;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/scene.hpp"
@@ -26,6 +27,9 @@ struct LevelProblem {
     std::string Line(const std::string& file) const;
     bool operator==(const LevelProblem&) const = default;
 };
+
+// A name in double quotes, as the lines write node and field names.
+std::string Quoted(std::string_view name);
 
 // Every problem of the level, in the order of its parts: manager, route, positions, players,
 // guards, stars, camera. Empty when the level can work.

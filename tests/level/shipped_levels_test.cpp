@@ -17,31 +17,67 @@
 namespace hm {
 namespace {
 
-// The scene files of the levels in assets/scenes/index.json: every entry from build index 1 on
-// (0 is the main menu), written as a file name or as {"file": ..., "environment": ...}.
-std::vector<std::string> ShippedLevels() {
+struct ShippedLevel {
+    std::string file;         // "scenes/levels/port_01.json"
+    std::string environment;  // "port", "forest", or empty for a scene of no environment
+};
+
+// The levels in assets/scenes/index.json: every entry from build index 1 on (0 is the main
+// menu), written as a file name or as {"file": ..., "environment": ...}.
+std::vector<ShippedLevel> ShippedLevels() {
     ReadContext ctx;
     std::optional<Json> index = AssetDatabase::ReadJsonFile("scenes/index.json", ctx);
     EXPECT_TRUE(index && index->is_object()) << ctx.error;
-    std::vector<std::string> files;
-    if (!index || !index->is_object()) return files;
+    std::vector<ShippedLevel> levels;
+    if (!index || !index->is_object()) return levels;
     for (auto it = index->begin(); it != index->end(); ++it) {
         if (it.key() == "0") continue;
-        if (it->is_string()) files.push_back("scenes/" + it->get<std::string>());
-        else if (it->is_object() && it->contains("file") && (*it)["file"].is_string())
-            files.push_back("scenes/" + (*it)["file"].get<std::string>());
-        else ADD_FAILURE() << "scenes/index.json entry " << it.key() << " names no scene file";
+        if (it->is_string()) {
+            levels.push_back({"scenes/" + it->get<std::string>(), ""});
+        } else if (it->is_object() && it->contains("file") && (*it)["file"].is_string()) {
+            const Json& environment = it->value("environment", Json(""));
+            levels.push_back({"scenes/" + (*it)["file"].get<std::string>(),
+                              environment.is_string() ? environment.get<std::string>() : "?"});
+        } else {
+            ADD_FAILURE() << "scenes/index.json entry " << it.key() << " names no scene file";
+        }
     }
-    return files;
+    return levels;
+}
+
+// Whether the level file instances its environment's prefab among its top nodes.
+bool UsesEnvironment(const std::string& file, const std::string& environment) {
+    ReadContext ctx;
+    std::optional<Json> scene = AssetDatabase::ReadJsonFile(file, ctx);
+    if (!scene || !scene->contains("nodes") || !(*scene)["nodes"].is_array()) return false;
+    const std::string prefab = "prefabs/" + environment + "/environment.json";
+    for (const Json& node : (*scene)["nodes"])
+        if (node.is_object() && node.value("prefab", Json("")) == prefab) return true;
+    return false;
 }
 
 TEST(ShippedLevels, EveryLevelOfTheBuildListPassesTheChecker) {
-    const std::vector<std::string> levels = ShippedLevels();
+    const std::vector<ShippedLevel> levels = ShippedLevels();
     EXPECT_FALSE(levels.empty());
-    for (const std::string& file : levels) {
-        SceneLoadResult loaded = LoadSceneFile(file);
+    for (const ShippedLevel& level : levels) {
+        SceneLoadResult loaded = LoadSceneFile(level.file);
         ASSERT_TRUE(loaded.scene) << loaded.error;
-        for (const LevelProblem& p : ValidateLevel(*loaded.scene)) ADD_FAILURE() << p.Line(file);
+        for (const LevelProblem& p : ValidateLevel(*loaded.scene)) ADD_FAILURE() << p.Line(level.file);
+    }
+    AssetDatabase::Clear();
+}
+
+// A level of the port or the forest is built on its environment, so that its sun, sky and
+// ground are those of its place in the menu.
+TEST(ShippedLevels, EveryLevelStandsInTheEnvironmentItIsListedIn) {
+    for (const ShippedLevel& level : ShippedLevels()) {
+        if (level.environment.empty()) continue;
+        EXPECT_TRUE(level.environment == "port" || level.environment == "forest")
+            << level.file << ": no environment called \"" << level.environment << "\"";
+        if (level.file.rfind("scenes/levels/", 0) == 0) {
+            EXPECT_TRUE(UsesEnvironment(level.file, level.environment))
+                << level.file << ": no instance of prefabs/" << level.environment << "/environment.json";
+        }
     }
     AssetDatabase::Clear();
 }
