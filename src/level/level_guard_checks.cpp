@@ -19,16 +19,19 @@ void CheckRoute(const EnemyController& guard, const std::vector<Ref<Node>>& wayp
     const Node* holder = node.FindChild(holderName);
     for (std::size_t i = 0; i < waypoints.size(); ++i) {
         const Node* waypoint = waypoints[i].Get();
-        if (!waypoint) problems.push_back({node.Path(), Field(waypointsField, i), "the waypoint does not exist"});
+        if (!waypoint)
+            problems.push_back({node.Path(), Field(waypointsField, i), "the waypoint does not exist"});
         else if (!holder || !waypoint->IsChildOf(holder))
-            problems.push_back({node.Path(), Field(waypointsField, i),
-                                Quoted(waypoint->Path()) + " is not under the guard's " + Quoted(holderName) + " node"});
+            problems.push_back(
+                {node.Path(), Field(waypointsField, i),
+                 Quoted(waypoint->Path()) + " is not under the guard's " + Quoted(holderName) + " node"});
     }
     for (std::size_t k = 0; k < order.size(); ++k)
         if (order[k] < 0 || static_cast<std::size_t>(order[k]) >= waypoints.size())
             problems.push_back({node.Path(), Field(orderField, k),
-                                std::to_string(order[k]) + " is not an index of " + Quoted(waypointsField) + ", which holds " +
-                                    std::to_string(waypoints.size()) + (waypoints.size() == 1 ? " waypoint" : " waypoints")});
+                                std::to_string(order[k]) + " is not an index of " + Quoted(waypointsField) +
+                                    ", which holds " + std::to_string(waypoints.size()) +
+                                    (waypoints.size() == 1 ? " waypoint" : " waypoints")});
 }
 
 }  // namespace

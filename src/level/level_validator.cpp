@@ -6,6 +6,7 @@
 
 #include "enemy/enemy_target.hpp"
 #include "hud/game_ui_controller.hpp"
+#include "level/camera_controller.hpp"
 #include "level/game_manager.hpp"
 #include "level/level_guard_checks.hpp"
 #include "level/time_manager.hpp"
@@ -38,7 +39,7 @@ public:
         CheckEnemyCounts(route);
         for (LevelProblem& p : CheckGuards(scene_)) problems_.push_back(std::move(p));
         if (manager) CheckStars(*manager);
-        if (!route.empty()) CheckCamera(*route.front());
+        if (!route.empty()) CheckCamera(route);
         return std::move(problems_);
     }
 
@@ -61,13 +62,14 @@ private:
         const GameManager* manager = managers.front();
         const Node& level = manager->node();
         const auto* positions = level.GetComponentInChildren<PositionsManager>();
-        if (!positions) Report(&level, "no active PositionsManager below the GameManager");
+        if (!positions)
+            Report(&level, "no active PositionsManager below the GameManager");
         else if (!positions->positions)
-            Report(&positions->node(), "component \"PositionsManager\" field \"positions\"", "no node for the guards' routes");
+            Report(&positions->node(), "component \"PositionsManager\" field \"positions\"",
+                   "no node for the guards' routes");
         if (!level.GetComponentInChildren<GameUiController>())
             Report(&level, "no active GameUiController (the HUD) below the GameManager");
-        if (!level.GetComponentInChildren<TimeManager>())
-            Report(&level, "no active TimeManager below the GameManager");
+        if (!level.GetComponentInChildren<TimeManager>()) Report(&level, "no active TimeManager below the GameManager");
         return manager;
     }
 
@@ -84,7 +86,8 @@ private:
         for (std::string_view name : kCharacters) {
             bool found = std::any_of(players.begin(), players.end(),
                                      [&](const PlayerController* p) { return p->node().name() == name; });
-            if (!found) Report(nullptr, "no player node named " + Quoted(name) + ": that character would have no player");
+            if (!found)
+                Report(nullptr, "no player node named " + Quoted(name) + ": that character would have no player");
         }
         const PlayerController& first = *players.front();
         for (std::size_t i = 1; i < players.size(); ++i)
@@ -98,10 +101,14 @@ private:
         const std::string field = "component \"PlayerController\" field \"positions\"";
         std::vector<const PlayerPositions*> route;
         for (std::size_t i = 0; i < player.positions.size(); ++i) {
-            if (const PlayerPositions* p = player.positions[i].Get()) route.push_back(p);
-            else Report(&player.node(), field.substr(0, field.size() - 1) + "[" + std::to_string(i) + "]\"", "an empty entry");
+            if (const PlayerPositions* p = player.positions[i].Get())
+                route.push_back(p);
+            else
+                Report(&player.node(), field.substr(0, field.size() - 1) + "[" + std::to_string(i) + "]\"",
+                       "an empty entry");
         }
-        if (route.empty()) Report(&player.node(), field, "no player positions");
+        if (route.empty())
+            Report(&player.node(), field, "no player positions");
         else if (route.size() == 1)
             Report(&player.node(), field, "one position; a level needs one to shoot from and the empty last one");
         return route;
@@ -116,7 +123,8 @@ private:
         const bool assigned = position.CoverPoint && position.AimPoint;
         if (!assigned) {
             if (!node.FindChild(position.positionsNames.cover))
-                Report(&node, "no cover point: no child " + Quoted(position.positionsNames.cover) + " and none assigned");
+                Report(&node,
+                       "no cover point: no child " + Quoted(position.positionsNames.cover) + " and none assigned");
             if (!node.FindChild(position.positionsNames.aim))
                 Report(&node, "no aim point: no child " + Quoted(position.positionsNames.aim) + " and none assigned");
         }
@@ -184,14 +192,18 @@ private:
         const GameManager::ScoreList& points = manager.scoreList;
         const long bullets = s.RemainingBullets;
         const long fixed = static_cast<long>(s.Score) + static_cast<long>(guards_) * points.KillEnemy;
-        auto withShots = [&](long shots) { return fixed + shots * points.Shoot + (bullets - shots) * points.RemainingBullet; };
+        auto withShots = [&](long shots) {
+            return fixed + shots * points.Shoot + (bullets - shots) * points.RemainingBullet;
+        };
         const long fewest = guards_ > 0 ? 1 : 0;
         return std::max(withShots(fewest), withShots(bullets));
     }
 
     // --- the camera -----------------------------------------------------------------------------
 
-    void CheckCamera(const PlayerPositions& first) {
+    // The camera stands still over the first position; while the player runs to a position
+    // that is not the last it follows at its offset and stops where the run ends.
+    void CheckCamera(const std::vector<const PlayerPositions*>& route) {
         const Camera* camera = nullptr;
         for (const Camera* c : scene_.FindObjectsOfType<Camera>())
             if (c->enabled() && c->node().CompareTag("MainCamera")) camera = c;
@@ -199,27 +211,69 @@ private:
             Report(nullptr, "no active camera tagged \"MainCamera\"");
             return;
         }
-        const Node* cover = first.CoverPoint ? first.CoverPoint.Get() : first.node().FindChild(first.positionsNames.cover);
-        const Node* aim = first.AimPoint ? first.AimPoint.Get() : first.node().FindChild(first.positionsNames.aim);
-        std::string unseen;
-        for (const Node* point : {cover, aim}) {
-            if (!point || Sees(*camera, point->position() + Vector3{0, kBodyHeight, 0})) continue;
-            unseen += (unseen.empty() ? "" : ", ") + Quoted(point->name());
+        const std::string unseen = Unseen(*camera, camera->node().position(), *route.front());
+        if (!unseen.empty())
+            Report(&camera->node(), "does not see the first position's " + unseen + " on a portrait screen");
+        const auto* follow = camera->node().GetComponent<CameraController>();
+        for (std::size_t k = 1; k + 1 < route.size(); ++k) {
+            const Node* runEnd = LastWaypoint(*route[k - 1]);
+            if (!follow || !runEnd) continue;
+            const std::string missed = Unseen(*camera, runEnd->position() + follow->offset, *route[k]);
+            if (!missed.empty())
+                Report(&camera->node(), "after following the player to " + Quoted(route[k]->node().Path()) +
+                                            ", does not see its " + missed + " on a portrait screen");
         }
-        if (!unseen.empty()) Report(&camera->node(), "does not see the first position's " + unseen + " on a portrait screen");
     }
 
-    static bool Sees(const Camera& camera, Vector3 world) {
-        const Node& eye = camera.node();
-        const float depth = Vector3::Dot(world - eye.position(), eye.forward());
+    // The names of the position's cover and aim points that a camera at `eye` does not see.
+    static std::string Unseen(const Camera& camera, Vector3 eye, const PlayerPositions& position) {
+        const Node* cover =
+            position.CoverPoint ? position.CoverPoint.Get() : position.node().FindChild(position.positionsNames.cover);
+        const Node* aim =
+            position.AimPoint ? position.AimPoint.Get() : position.node().FindChild(position.positionsNames.aim);
+        std::string unseen;
+        for (const Node* point : {cover, aim}) {
+            if (!point || Sees(camera, eye, point->position() + Vector3{0, kBodyHeight, 0})) continue;
+            unseen += (unseen.empty() ? "" : ", ") + Quoted(point->name());
+        }
+        return unseen;
+    }
+
+    // Where the run from this position ends: its last waypoint, as the position collects them.
+    static const Node* LastWaypoint(const PlayerPositions& position) {
+        const bool assigned = position.CoverPoint && position.AimPoint;
+        if (assigned || position.positionsNames.waypoints.empty()) {
+            for (auto it = position.Waypoints.rbegin(); it != position.Waypoints.rend(); ++it)
+                if (*it) return it->Get();
+            return nullptr;
+        }
+        const Node* last = position.node().FindChild(position.positionsNames.waypoints);
+        if (!last || !last->activeSelf()) return nullptr;
+        // The last node of a depth-first walk: the last active child, again and again.
+        for (bool deeper = true; deeper;) {
+            deeper = false;
+            const auto& children = last->children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it)
+                if ((*it)->activeSelf()) {
+                    last = *it;
+                    deeper = true;
+                    break;
+                }
+        }
+        return last;
+    }
+
+    static bool Sees(const Camera& camera, Vector3 eye, Vector3 world) {
+        const Quaternion rotation = camera.node().rotation();
+        const float depth = Vector3::Dot(world - eye, rotation * Vector3::forward());
         if (depth <= camera.nearClipPlane || depth >= camera.farClipPlane) return false;
-        Matrix4 projection = Matrix4::Perspective(camera.fieldOfView, kLevelScreenAspect, camera.nearClipPlane,
-                                                  camera.farClipPlane);
+        Matrix4 projection =
+            Matrix4::Perspective(camera.fieldOfView, kLevelScreenAspect, camera.nearClipPlane, camera.farClipPlane);
         if (camera.orthographic) {
             const float h = camera.orthographicSize, w = h * kLevelScreenAspect;
             projection = Matrix4::Orthographic(-w, w, -h, h, camera.nearClipPlane, camera.farClipPlane);
         }
-        const Vector3 ndc = (projection * Matrix4::LookFrom(eye.position(), eye.rotation())).MultiplyPoint(world);
+        const Vector3 ndc = (projection * Matrix4::LookFrom(eye, rotation)).MultiplyPoint(world);
         return std::fabs(ndc.x) <= 1 && std::fabs(ndc.y) <= 1;
     }
 

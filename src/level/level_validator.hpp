@@ -3,7 +3,8 @@
 // player positions (each with a cover point and an aim point, each but the last with
 // waypoints and guards to clear, the last one empty) shared by every character's player node;
 // guards whose patrol and tracking orders index waypoints that exist under the guard; star
-// thresholds in order and within reach; and a camera that sees where the player starts.
+// thresholds in order and within reach; and a camera that sees where the player starts and
+// each position it follows the player to.
 //
 // The checks read a loaded scene that has not been woken (nothing has run yet), so they see
 // the level exactly as its file describes it. Each problem names the node it is about.

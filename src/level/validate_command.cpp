@@ -35,8 +35,10 @@ int ValidateFiles(const std::vector<std::string>& files) {
         }
         std::vector<LevelProblem> problems = ValidateLevel(*loaded.scene);
         for (const LevelProblem& p : problems) std::cout << p.Line(file) << "\n";
-        if (problems.empty()) std::cout << file << ": ok\n";
-        else code = 1;
+        if (problems.empty())
+            std::cout << file << ": ok\n";
+        else
+            code = 1;
     }
     std::cout.flush();
     return code;

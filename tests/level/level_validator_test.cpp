@@ -216,6 +216,28 @@ TEST(LevelValidator, DesignerAssignedPointsNeedNoChildren) {
                                                      "position: no active child \"Waypoints\" and none assigned"});
 }
 
+// A third position: the camera follows the player to the middle one at its offset and must see
+// it from where the run ends (the last waypoint of the first position, plus the offset).
+TEST(LevelValidator, TheFollowingCameraMustSeeEachPositionItFollowsThePlayerTo) {
+    Json level = SoundLevel();
+    Json& p2 = Node(level, kP2);
+    p2["components"][0]["EnemyCount"] = 1;
+    p2["children"].push_back(Json::parse(R"({"name": "Waypoints", "children": [{"name": "On", "position": [0, 0, 3]}]})"));
+    Node(level, "/nodes/0/children/0/children").push_back(Json::parse(R"({"name": "P3", "position": [0, 0, 8],
+        "components": [{"component": "PlayerPositions"}], "children": [{"name": "CoverPoint"}, {"name": "AimPoint"}]})"));
+    for (std::size_t i = 3; i < level["nodes"].size(); ++i)
+        level["nodes"][i]["components"][0]["positions"].push_back("Level/Positions/P3");
+    level["nodes"].push_back(Json::parse(R"({"name": "Guard2", "components": [{"component": "TrainingDummy"}]})"));
+    Json& camera = Node(level, "/nodes/1/components");
+    camera.push_back(Json::parse(R"({"component": "CameraController", "offset": [0.5, 8, -6]})"));
+    EXPECT_EQ(Lines(level), std::vector<std::string>{});
+
+    camera[1]["offset"] = Json::array({0.5, 8, 14});  // ahead of the player, looking further ahead
+    EXPECT_EQ(Lines(level), std::vector<std::string>{"tiny.json: node \"Main Camera\": after following the player to "
+                                                     "\"Level/Positions/P2\", does not see its \"CoverPoint\", "
+                                                     "\"AimPoint\" on a portrait screen"});
+}
+
 TEST(LevelValidator, AnInactiveWaypointsNodeGivesNoPath) {
     Json level = SoundLevel();
     Node(level, kP1)["children"][2]["active"] = false;
