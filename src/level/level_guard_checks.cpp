@@ -3,6 +3,8 @@
 #include <string>
 
 #include "enemy/enemy_controller.hpp"
+#include "platform/physics/collider.hpp"
+#include "projectile/projectile_controller.hpp"
 
 namespace hm {
 namespace {
@@ -34,11 +36,30 @@ void CheckRoute(const EnemyController& guard, const std::vector<Ref<Node>>& wayp
                                     (waypoints.size() == 1 ? " waypoint" : " waypoints")});
 }
 
+bool HasHitZone(const Node& node, const std::string& tag) {
+    if (node.CompareTag(tag) && node.GetComponent<Collider>()) return true;
+    for (const Node* child : node.children())
+        if (HasHitZone(*child, tag)) return true;
+    return false;
+}
+
+// A guard the player's bullets can kill: it has health to lose and a head zone to hit.
+void CheckKillable(const EnemyController& guard, std::vector<LevelProblem>& problems) {
+    const Node& node = guard.node();
+    if (!guard.health)
+        problems.push_back({node.Path(), "component \"EnemyController\" field \"health\"",
+                            "no health settings, so the guard can never die"});
+    const std::string head = ProjectileHitTagsNames{}.enemyHead;
+    if (!HasHitZone(node, head))
+        problems.push_back({node.Path(), "", "no head zone (a collider tagged " + Quoted(head) + "): shots cannot kill it"});
+}
+
 }  // namespace
 
 std::vector<LevelProblem> CheckGuards(const Scene& scene) {
     std::vector<LevelProblem> problems;
     for (const EnemyController* guard : scene.FindObjectsOfType<EnemyController>(true)) {
+        CheckKillable(*guard, problems);
         CheckRoute(*guard, guard->positions, "positions", guard->positionsChildName, guard->positionsOrder,
                    "positionsOrder", problems);
         CheckRoute(*guard, guard->trackingPositions, "trackingPositions", guard->trackingPositionsChildName,

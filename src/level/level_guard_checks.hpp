@@ -3,7 +3,8 @@
 // must index a waypoint, and every waypoint must exist and lie under the guard's own holder
 // ("Positions", "TrackingPositions"): the holders move to the level's route holder when the
 // level starts and are removed when the guard dies, so a waypoint elsewhere would walk with
-// the guard (never reached) or vanish with another guard.
+// the guard (never reached) or vanish with another guard. And a guard must be killable: health
+// to lose and a head zone for the bullets to hit.
 #pragma once
 
 #include <vector>

@@ -45,8 +45,11 @@ Json SoundLevel() {
        "components": [{"component": "Camera", "fieldOfView": 60}]},
       {"name": "Guard", "position": [0, 0, 8], "components": [{"component": "EnemyController",
           "positions": ["Guard/Positions/P0", "Guard/Positions/P1"], "positionsOrder": [0, 1],
-          "trackingPositions": ["Guard/TrackingPositions/T0"], "trackingPositionsOrder": [0]}],
+          "trackingPositions": ["Guard/TrackingPositions/T0"], "trackingPositionsOrder": [0],
+          "health": "@settings/enemies/guard_health.json"}],
        "children": [{"name": "Positions", "children": [{"name": "P0"}, {"name": "P1", "position": [2, 0, 0]}]},
+                    {"name": "Head", "tag": "enemy_head", "position": [0, 1.7, 0],
+                     "components": [{"component": "SphereCollider", "isTrigger": true, "radius": 0.15}]},
                     {"name": "TrackingPositions", "children": [{"name": "T0", "position": [0, 0, -2]}]}]}]})");
     for (const char* name : kCharacters) level["nodes"].push_back(Player(name));
     return level;
@@ -151,6 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"tiny.json: node \"Guard\" component \"EnemyController\" field \"trackingPositions[0]\": "
                      "\"Level/Positions/Routes\" is not under the guard's \"TrackingPositions\" node"}},
+        BrokenLevel{"GuardThatCanNeverDie",
+                    [](Json& l) { Node(l, "/nodes/2/components/0/health") = ""; },
+                    {"tiny.json: node \"Guard\" component \"EnemyController\" field \"health\": no health settings, so "
+                     "the guard can never die"}},
+        BrokenLevel{"GuardWithoutAHeadZone",
+                    [](Json& l) { Node(l, "/nodes/2/children/1/tag") = "Untagged"; },
+                    {"tiny.json: node \"Guard\": no head zone (a collider tagged \"enemy_head\"): shots cannot kill it"}},
         BrokenLevel{"CharacterWithoutPlayerNode",
                     [](Json& l) { l["nodes"].erase(5); },  // Caden
                     {"tiny.json: no player node named \"Caden\": that character would have no player"}},
