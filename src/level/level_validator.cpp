@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <string_view>
 
 #include "enemy/enemy_target.hpp"
@@ -10,7 +11,9 @@
 #include "level/game_manager.hpp"
 #include "level/level_guard_checks.hpp"
 #include "level/time_manager.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/matrix4.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/render/camera.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
@@ -25,6 +28,10 @@ constexpr std::array<std::string_view, 7> kCharacters = {"Rio", "Eva", "Caden", 
 
 // Where the player's body is seen, above the points it stands on.
 constexpr float kBodyHeight = 1.0f;
+// Its waist: a point there inside a collider means the character stands in a wall.
+constexpr float kWaistHeight = 0.5f;
+// How far from its cover point the thing it hides behind may be.
+constexpr float kCoverReach = 1.5f;
 
 const std::string kEnemyCount = "component \"PlayerPositions\" field \"EnemyCount\"";
 
@@ -116,6 +123,42 @@ private:
 
     // --- one position -----------------------------------------------------------------------
 
+    // The points the position uses once the level has started: the designer's, or its children.
+    static const Node* CoverOf(const PlayerPositions& p) {
+        return p.CoverPoint && p.AimPoint ? p.CoverPoint.Get() : p.node().FindChild(p.positionsNames.cover);
+    }
+    static const Node* AimOf(const PlayerPositions& p) {
+        return p.CoverPoint && p.AimPoint ? p.AimPoint.Get() : p.node().FindChild(p.positionsNames.aim);
+    }
+
+    // The character must not stand inside a wall, and where it shoots from it needs something
+    // next to its cover point to hide behind.
+    void CheckFooting(const PlayerPositions& position, bool last) {
+        const Node* cover = CoverOf(position);
+        for (const Node* point : {cover, AimOf(position)}) {
+            if (!point) continue;
+            if (const Collider* wall = ObstacleNear(point->position() + Vector3{0, kWaistHeight, 0}, 0))
+                Report(&position.node(), "its " + Quoted(point->name()) + " stands inside " + Quoted(wall->node().Path()));
+        }
+        if (last || !cover || ObstacleNear(cover->position() + Vector3{0, kWaistHeight, 0}, kCoverReach)) return;
+        char reach[16];
+        std::snprintf(reach, sizeof reach, "%g", static_cast<double>(kCoverReach));
+        Report(&position.node(), std::string("nothing to hide behind within ") + reach +
+                                     " m of its cover point (no collider on the Obstacle or Reflective layer)");
+    }
+
+    // A solid collider on the obstacle or reflective layer within `reach` of the point.
+    const Collider* ObstacleNear(Vector3 point, float reach) const {
+        static const int obstacle = Layers::NameToLayer("Obstacle");
+        static const int reflective = Layers::NameToLayer("Reflective");
+        for (const Collider* c : scene_.FindObjectsOfType<Collider>()) {
+            const int layer = c->node().layer();
+            if (!c->enabled() || c->isTrigger() || (layer != obstacle && layer != reflective)) continue;
+            if (c->WorldGeometry().DistanceTo(point) <= reach) return c;
+        }
+        return nullptr;
+    }
+
     void CheckPosition(const PlayerPositions& position, bool last) {
         const Node& node = position.node();
         // A position whose designer assigned both points keeps them; otherwise it takes its
@@ -128,6 +171,7 @@ private:
             if (!node.FindChild(position.positionsNames.aim))
                 Report(&node, "no aim point: no child " + Quoted(position.positionsNames.aim) + " and none assigned");
         }
+        CheckFooting(position, last);
         if (last) {
             if (position.EnemyCount != 0)
                 Report(&node, kEnemyCount,
@@ -227,12 +271,8 @@ private:
 
     // The names of the position's cover and aim points that a camera at `eye` does not see.
     static std::string Unseen(const Camera& camera, Vector3 eye, const PlayerPositions& position) {
-        const Node* cover =
-            position.CoverPoint ? position.CoverPoint.Get() : position.node().FindChild(position.positionsNames.cover);
-        const Node* aim =
-            position.AimPoint ? position.AimPoint.Get() : position.node().FindChild(position.positionsNames.aim);
         std::string unseen;
-        for (const Node* point : {cover, aim}) {
+        for (const Node* point : {CoverOf(position), AimOf(position)}) {
             if (!point || Sees(camera, eye, point->position() + Vector3{0, kBodyHeight, 0})) continue;
             unseen += (unseen.empty() ? "" : ", ") + Quoted(point->name());
         }

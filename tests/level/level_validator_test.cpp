@@ -36,7 +36,9 @@ Json SoundLevel() {
           {"name": "Routes"},
           {"name": "P1", "components": [{"component": "PlayerPositions", "EnemyCount": 1}], "children": [
             {"name": "CoverPoint"}, {"name": "AimPoint", "position": [1, 0, 0]},
-            {"name": "Waypoints", "position": [0, 0, 2]}]},
+            {"name": "Waypoints", "position": [0, 0, 2]},
+            {"name": "Crate", "layer": "Obstacle", "position": [0, 0.5, 0.8],
+             "components": [{"component": "BoxCollider", "size": [1.2, 1, 0.5]}]}]},
           {"name": "P2", "position": [0, 0, 4], "components": [{"component": "PlayerPositions", "EnemyCount": 0}],
            "children": [{"name": "CoverPoint"}, {"name": "AimPoint"}]}]},
         {"name": "Hud", "components": [{"component": "GameUiController"}]},
@@ -125,6 +127,14 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     {"tiny.json: node \"Level/Positions/P2\" component \"PlayerPositions\" field \"EnemyCount\": the "
                      "last position must hold no guards, it holds 1"}},
+        BrokenLevel{"PositionWithNothingToHideBehind",
+                    [](Json& l) { Node(l, kP1)["children"].erase(3); },
+                    {"tiny.json: node \"Level/Positions/P1\": nothing to hide behind within 1.5 m of its cover point (no "
+                     "collider on the Obstacle or Reflective layer)"}},
+        BrokenLevel{"AimPointInsideAWall",
+                    [](Json& l) { Node(l, kP1)["children"][1]["position"] = Json::array({0.3, 0, 0.8}); },
+                    {"tiny.json: node \"Level/Positions/P1\": its \"AimPoint\" stands inside "
+                     "\"Level/Positions/P1/Crate\""}},
         BrokenLevel{"PositionWithNoGuardToClear",
                     [](Json& l) { Node(l, kP1)["components"][0]["EnemyCount"] = 0; },
                     {"tiny.json: node \"Level/Positions/P1\" component \"PlayerPositions\" field \"EnemyCount\": 0 guards, "
@@ -214,8 +224,10 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LevelValidator, DesignerAssignedPointsNeedNoChildren) {
     Json level = SoundLevel();
     Json& p1 = Node(level, kP1);
+    const Json crate = p1["children"][3];
     p1["children"] = Json::parse(R"([{"name": "Cover"}, {"name": "Aim", "position": [1, 0, 0]},
                                      {"name": "Path", "position": [0, 0, 2]}])");
+    p1["children"].push_back(crate);
     p1["components"][0]["CoverPoint"] = "Level/Positions/P1/Cover";
     p1["components"][0]["AimPoint"] = "Level/Positions/P1/Aim";
     p1["components"][0]["Waypoints"] = Json::array({"Level/Positions/P1/Path"});
@@ -233,6 +245,7 @@ TEST(LevelValidator, TheFollowingCameraMustSeeEachPositionItFollowsThePlayerTo) 
     Json& p2 = Node(level, kP2);
     p2["components"][0]["EnemyCount"] = 1;
     p2["children"].push_back(Json::parse(R"({"name": "Waypoints", "children": [{"name": "On", "position": [0, 0, 3]}]})"));
+    p2["children"].push_back(Node(level, kP1)["children"][3]);  // a crate to hide behind there too
     Node(level, "/nodes/0/children/0/children").push_back(Json::parse(R"({"name": "P3", "position": [0, 0, 8],
         "components": [{"component": "PlayerPositions"}], "children": [{"name": "CoverPoint"}, {"name": "AimPoint"}]})"));
     for (std::size_t i = 3; i < level["nodes"].size(); ++i)
