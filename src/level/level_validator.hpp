@@ -1,8 +1,9 @@
 // The level checker: finds, before anyone plays it, what would stop a level scene from working.
 // A level needs a manager with its positions holder, HUD and slow motion below it; a route of
-// player positions (each with a cover point and an aim point, each but the last with
-// waypoints and guards to clear, the last one empty) shared by every character's player node;
-// guards whose patrol and tracking orders index waypoints that exist under the guard; star
+// player positions (each with a cover point and an aim point clear of walls, each but the last
+// with something to hide behind, waypoints and guards to clear, the last one empty) shared by
+// every character's player node; guards that can die and whose patrol and tracking orders
+// index waypoints that exist under the guard; star
 // thresholds in order and within reach; and a camera that sees where the player starts and
 // each position it follows the player to.
 //
