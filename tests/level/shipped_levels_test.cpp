@@ -133,5 +133,14 @@ TEST_F(ValidateCommand, ASoundLevelPassesAndARefusedFileGivesTheLoadersLine) {
     EXPECT_NE(out.find("no_such_level.json"), std::string::npos) << out;
 }
 
+TEST_F(ValidateCommand, NeedsAFileBeforeTheNextOption) {
+    int code = 0;
+    ::testing::internal::CaptureStderr();
+    Run({"--validate", "--headless"}, code);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("--validate needs one or more level files"), std::string::npos) << err;
+}
+
 }  // namespace
 }  // namespace hm
