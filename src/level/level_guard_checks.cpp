@@ -58,7 +58,7 @@ void CheckKillable(const EnemyController& guard, std::vector<LevelProblem>& prob
 
 std::vector<LevelProblem> CheckGuards(const Scene& scene) {
     std::vector<LevelProblem> problems;
-    for (const EnemyController* guard : scene.FindObjectsOfType<EnemyController>(true)) {
+    for (const EnemyController* guard : scene.FindObjectsOfType<EnemyController>()) {
         CheckKillable(*guard, problems);
         CheckRoute(*guard, guard->positions, "positions", guard->positionsChildName, guard->positionsOrder,
                    "positionsOrder", problems);

@@ -200,7 +200,7 @@ private:
     void CheckEnemyCounts(const std::vector<const PlayerPositions*>& route) {
         int wanted = 0;
         for (const PlayerPositions* p : route) wanted += std::max(p->EnemyCount, 0);
-        const int guards = static_cast<int>(scene_.FindObjectsOfType<EnemyTarget>(true).size());
+        const int guards = static_cast<int>(scene_.FindObjectsOfType<EnemyTarget>().size());
         if (wanted > guards)
             Report(nullptr, "the positions wait for " + std::to_string(wanted) + " guards but the level holds " +
                                 std::to_string(guards));

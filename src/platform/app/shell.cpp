@@ -129,7 +129,11 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (!o.assetDir.empty()) AssetDatabase::SetRoot(o.assetDir);
     if (!o.validateFiles.empty()) {
-        int code = gLevelValidator ? gLevelValidator(o.validateFiles) : 1;
+        if (!gLevelValidator) {
+            std::fprintf(stderr, "harrowmark: this build has no level checker\n");
+            return 1;
+        }
+        int code = gLevelValidator(o.validateFiles);
         AssetDatabase::Clear();
         return code;
     }
