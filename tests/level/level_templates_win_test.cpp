@@ -1,6 +1,7 @@
 // The level templates are real levels: played headless by the game binary, one aimed shot at
 // the patrolling guard while it pauses at its first waypoint clears the first position, and
-// the run to the empty last position wins. A level copied from a template starts winnable.
+// the run to the empty last position wins with three stars. A level copied from a template
+// starts winnable.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -17,7 +18,7 @@ namespace {
 
 class LevelTemplates : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(LevelTemplates, OneShotAtThePausingGuardWinsTheLevel) {
+TEST_P(LevelTemplates, OneShotAtThePausingGuardWinsWithThreeStars) {
     const std::string profile =
         testing::TempDir() + "/template_" + GetParam() + "_" + std::to_string(::getpid()) + ".sqlite";
     std::remove(profile.c_str());
@@ -41,6 +42,8 @@ TEST_P(LevelTemplates, OneShotAtThePausingGuardWinsTheLevel) {
     EXPECT_EQ(summary.value("shots", -1), 1);
     EXPECT_EQ(summary.value("enemies_left", -1), 0);
     EXPECT_EQ(summary.value("position_index", -1), 1);
+    EXPECT_EQ(summary.value("score", -1), 210) << "a shot of 10, a kill of 100 and two bullets left of 50";
+    EXPECT_EQ(summary.value("stars", -1), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kits, LevelTemplates, ::testing::Values("port", "forest"),
