@@ -1,9 +1,11 @@
 // The enemy info message: a card with one guard type's name, its two-line description and
-// its speed, field of view and looking duration on three sliders.
+// its speed, field of view and looking duration on three bars, with their numbers beside them.
+#include <cstdio>
 #include <string>
 #include <string_view>
 
 #include "menu/main_menu_manager.hpp"
+#include "menu/menu_nodes.hpp"
 #include "platform/assets/method_registry.hpp"
 
 namespace hm {
@@ -28,8 +30,22 @@ std::string WithLineBreaks(std::string_view text) {
     return out;
 }
 
+// A number as a card shows it: one decimal, none for a whole number (1.5, 90).
+std::string CardNumber(float value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f", static_cast<double>(value));
+    std::string shown = text;
+    if (shown.size() > 2 && shown.ends_with(".0")) shown.resize(shown.size() - 2);
+    return shown;
+}
+
+// The bar takes the value; a "Value" label on the bar's node, when the scene gives it one,
+// shows the number beside it.
 void SetSlider(const Ref<ui::Slider>& slider, float value) {
-    if (ui::Slider* s = slider.Get()) s->SetValue(value);
+    ui::Slider* s = slider.Get();
+    if (!s) return;
+    s->SetValue(value);
+    if (ui::Text* label = menu_nodes::TextOf(s->node().FindChild("Value"))) label->text = CardNumber(value);
 }
 
 }  // namespace

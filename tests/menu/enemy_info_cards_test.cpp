@@ -1,6 +1,6 @@
 // The guard cards: a card shows its guard's name, the description with its backslash-n as a
-// line break, and the speed, view angle and looking pause on the sliders; the shipped menu's
-// cards carry the values of the guards the levels place.
+// line break, and the speed, view angle and looking pause on the bars and as numbers beside
+// them; the shipped menu's cards carry the values of the guards the levels place.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -47,6 +47,9 @@ TEST_F(EnemyInfoCardsTest, ACardShowsItsGuardOnTwoLinesAndThreeSliders) {
     EXPECT_FLOAT_EQ(SliderAt("Canvas/InfoMessage/Speed").value(), 1.5f);
     EXPECT_FLOAT_EQ(SliderAt("Canvas/InfoMessage/FieldOfView").value(), 90);
     EXPECT_FLOAT_EQ(SliderAt("Canvas/InfoMessage/LookingDuration").value(), 1);
+    EXPECT_EQ(TextAt("Canvas/InfoMessage/Speed/Value"), "1.5") << "the numbers beside the bars";
+    EXPECT_EQ(TextAt("Canvas/InfoMessage/FieldOfView/Value"), "90");
+    EXPECT_EQ(TextAt("Canvas/InfoMessage/LookingDuration/Value"), "1");
     EXPECT_FLOAT_EQ(ScaleOf("Canvas/InfoMessage"), 1);
     EXPECT_FLOAT_EQ(DimmingAlpha(), 0.7f);
     EXPECT_EQ(menu().currentMenu, CurrentMenu::Main) << "a message, not a menu";

@@ -38,6 +38,13 @@ Json SliderNode(const std::string& name, float max, const std::string& handler =
     return Named(name, Json::array({slider}));
 }
 
+// A bar of the guard card, with the label that shows its number.
+Json CardBar(const std::string& name, float max) {
+    Json bar = SliderNode(name, max);
+    bar["children"] = Json::array({TextNode("Value")});
+    return bar;
+}
+
 Json& Child(Json& parent, const std::string& name) {
     for (Json& child : parent["children"])
         if (child["name"] == name) return child;
@@ -77,8 +84,8 @@ std::string ShopSceneJson(const MenuSceneOptions& options) {
         Scaled0(Named("ShopMessage", Json::array(), Json::array({TextNode("Text")}))),
         Scaled0(Named("BonusRewardMessage", Json::array(), Json::array({Named("Icons", Json::array(), icons), TextNode("Count_text")}))),
         Scaled0(Named("InfoMessage", Json::array(),
-                      Json::array({TextNode("Title"), TextNode("Description"), SliderNode("Speed", 3),
-                                   SliderNode("FieldOfView", 180), SliderNode("LookingDuration", 3)}))),
+                      Json::array({TextNode("Title"), TextNode("Description"), CardBar("Speed", 3),
+                                   CardBar("FieldOfView", 180), CardBar("LookingDuration", 3)}))),
     });
     for (Json& message : messages) canvas->at("children").push_back(message);
 
