@@ -16,11 +16,17 @@
 
 #include "platform/anim/animator.hpp"
 #include "platform/app/engine.hpp"
+#include "enemy/enemy_controller.hpp"
 #include "platform/assets/asset_database.hpp"
+#include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/log.hpp"
+#include "platform/physics/collider.hpp"
 #include "platform/store/preference_store.hpp"
 #include "platform/ui/text.hpp"
+#include "player/player_controller.hpp"
+#include "player/player_positions.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
@@ -121,6 +127,35 @@ TEST_F(TrainingScene, TheHudShowsTheTrainingStockAndTheGuideHasEveryHint) {
         EXPECT_EQ(guide->GetCurrentStateName(), hint);
     }
     EXPECT_FALSE(log.Contains("Animator")) << log.Joined();
+}
+
+// Read from its file without starting it: every character on the same two positions, the
+// first guarded by every guard of the level, a mirror wall for the bouncing shot.
+TEST(TrainingLevelLayout, EveryCharacterTheGuardsOfTheFirstPositionAndAMirror) {
+    ASSERT_TRUE(SceneManager::LoadIndex());
+    std::optional<std::string> file = SceneManager::ScenePath(51);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(SceneManager::SceneEnvironment(51)) << "the training is no level of the port's grid";
+    std::ifstream in(AssetDatabase::FullPath(*file));
+    std::stringstream text;
+    text << in.rdbuf();
+    SceneLoadResult result = LoadSceneText(text.str(), *file, 51);
+    ASSERT_TRUE(result.scene) << result.error;
+    const Scene& scene = *result.scene;
+
+    std::vector<std::string> names;
+    for (PlayerController* player : scene.FindObjectsOfType<PlayerController>(true)) {
+        names.push_back(player->node().name());
+        ASSERT_EQ(player->positions.size(), 2u);
+        EXPECT_EQ(player->positions[1]->EnemyCount, 0) << "the last position is empty";
+        EXPECT_EQ(player->positions[0]->EnemyCount, static_cast<int>(scene.FindObjectsOfType<EnemyController>(true).size()));
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Rio", "Eva", "Caden", "James", "Draconia", "Bowi", "Thomas"}));
+    EXPECT_GE(scene.FindObjectsOfType<EnemyController>(true).size(), 2u);
+    int mirrors = 0;
+    for (Collider* collider : scene.FindObjectsOfType<Collider>(true))
+        mirrors += collider->node().layer() == Layers::NameToLayer("Reflective");
+    EXPECT_GE(mirrors, 1);
 }
 
 }  // namespace
