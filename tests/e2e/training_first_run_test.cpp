@@ -31,6 +31,7 @@
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 #include "support/game_binary.hpp"
+#include "support/hud_level.hpp"
 
 namespace hm {
 namespace {
@@ -88,36 +89,24 @@ TEST(TrainingFirstRun, AFreshProfileLaunchedIntoALevelPlaysThatLevel) {
     std::remove(profile.c_str());
 }
 
-class TrainingScene : public ::testing::Test {
+class TrainingScene : public testing::HudLevelTest {
 protected:
-    void SetUp() override {
-        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::InMemory();
-        ZorvikPlayerPrefs::SetStore(store_.get());
-        PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
-    }
-    void TearDown() override {
-        SceneManager::Shutdown();
-        AssetDatabase::Clear();
-        ZorvikPlayerPrefs::SetStore(nullptr);
-    }
-    std::string TextAt(const std::string& path) const {
+    // The text of the label at this path of the running scene.
+    static std::string LabelAt(const std::string& path) {
         const Node* node = SceneManager::GetActiveScene()->Find(path);
         const ui::Text* text = node ? node->GetComponent<ui::Text>() : nullptr;
         return text ? text->text : "<no text at " + path + ">";
     }
 
-    std::unique_ptr<PreferenceStore> store_;
-    Engine engine_;
 };
 
 TEST_F(TrainingScene, TheHudShowsTheTrainingStockAndTheGuideHasEveryHint) {
     LogCapture log;
     ASSERT_EQ(SceneManager::LoadNow(51), "");
     engine_.Frame(1.0f / 60);
-    EXPECT_EQ(TextAt("Level/Canvas/Hud/Trajectory/Reflected/ReflectedCount"), "10");
-    EXPECT_EQ(TextAt("Level/Canvas/Hud/ButtonSilence/button/Image/count"), "5");
-    EXPECT_EQ(TextAt("Level/Canvas/Hud/Slowotion/button/Image/count"), "5");
+    EXPECT_EQ(LabelAt("Level/Canvas/Hud/Trajectory/Reflected/ReflectedCount"), "10");
+    EXPECT_EQ(LabelAt("Level/Canvas/Hud/ButtonSilence/button/Image/count"), "5");
+    EXPECT_EQ(LabelAt("Level/Canvas/Hud/Slowotion/button/Image/count"), "5");
     EXPECT_FALSE(log.Contains("finds no bone")) << log.Joined();
 
     Animator* guide = SceneManager::GetActiveScene()->Find("Level/Canvas/Guide")->GetComponent<Animator>();

@@ -6,38 +6,31 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "hud/game_ui_controller.hpp"
 #include "input/floating_joystick.hpp"
 #include "platform/anim/animator.hpp"
-#include "platform/app/engine.hpp"
-#include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
-#include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
 #include "platform/ui/image.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_shooting.hpp"
-#include "profile/player_prefs_contoller.hpp"
 #include "profile/player_prefs_keys.hpp"
-#include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "support/hud_level.hpp"
 
 namespace hm {
 namespace {
 
 using Keys = PlayerPrefsKeys;
-constexpr float kFrame = 0.02f;  // one physics step a frame
+constexpr float kStep = 0.02f;  // a frame of one physics step
 constexpr const char* kEndPanel = "end panel";
 
 // Which of the two starts first and so hears each release first.
 enum class FirstListener { Player, Guide };
 
-std::string LevelText(FirstListener first) {
+std::string TrainingLevelText(FirstListener first) {
     const std::string training = R"({"name": "Training", "components": [{"component": "TrainingGuid",
         "guid": "Level/Canvas/Guide", "endTrainingPanel": "Level/Canvas/EndTrainingPanel",
         "dropShadow": "Level/Canvas/DropShadow"}]},)";
@@ -70,27 +63,13 @@ std::string LevelText(FirstListener first) {
 
 enum class Shot { Linear, Reflective, Curved, Silenced };
 
-class TrainingGuidTest : public ::testing::Test {
+class TrainingGuidTest : public testing::HudLevelTest {
 protected:
-    void SetUp() override {
-        // The trajectory and shooting settings are shared for a run: each test starts fresh.
-        AssetDatabase::Clear();
-        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        ZorvikPlayerPrefs::SetStore(store_.get());
-        PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
-    }
-    void TearDown() override {
-        SceneManager::Shutdown();
-        AssetDatabase::Clear();
-        ZorvikPlayerPrefs::SetStore(nullptr);
-    }
-
     TrainingGuid& Start(FirstListener first = FirstListener::Player) {
-        SceneLoadResult r = LoadSceneText(LevelText(first), "training.json", 51);
+        SceneLoadResult r = LoadSceneText(TrainingLevelText(first), "training.json", 51);
         EXPECT_TRUE(r.scene) << r.error;
         scene_ = SceneManager::Activate(std::move(r.scene));
-        engine_.Frame(kFrame);
+        Step();
         guide_ = scene_->FindObjectOfType<TrainingGuid>();
         EXPECT_NE(guide_, nullptr);
         return *guide_;
@@ -103,14 +82,15 @@ protected:
     bool PanelOpen() { return At("Level/Canvas/EndTrainingPanel").activeSelf(); }
     // The hint after a step, or the end panel once it is open.
     std::string Shown() { return PanelOpen() ? kEndPanel : Hint(); }
-    void Seconds(float s) { engine_.RunFrames(static_cast<int>(s / kFrame + 0.5f), kFrame); }
+    // One physics step.
+    void Step() { engine_.Frame(kStep); }
 
     // A drag of this length straight ahead, held for a physics step, then the release.
     void DragAndRelease(float length) {
         Stick().ApplyDragInput({0, length});
-        engine_.Frame(kFrame);
+        Step();
         Stick().ApplyRelease();
-        engine_.Frame(kFrame);
+        Step();
     }
     // The player picks the shot on the HUD in cover, fires it, and is back in cover.
     void Fire(Shot shot) {
@@ -128,10 +108,6 @@ protected:
         PlayerController::Instance->OnShootEnd();
     }
 
-    testing::TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
-    Engine engine_;
-    Scene* scene_ = nullptr;
     TrainingGuid* guide_ = nullptr;
 };
 
