@@ -38,6 +38,7 @@ void SetText(const Ref<ui::Text>& label, const std::string& text) {
 // --- the level buttons from the level list -------------------------------------------------
 
 void MainMenuManager::BuildLevelButtons() {
+    std::vector<int> numbered;  // the built buttons' levels, port first
     for (LevelsSettings::Envroenemnts* environment : {&levelsSettings.thePort, &levelsSettings.theForest}) {
         Node* list = environment->LevelsList.Get();
         LevelGrid* grid = list ? list->GetComponent<LevelGrid>() : nullptr;
@@ -45,12 +46,13 @@ void MainMenuManager::BuildLevelButtons() {
         const std::vector<int> levels = SceneManager::LevelsOfEnvironment(grid->environment);
         environment->Levels = grid->Build(levels, *this, [this](int level) { OnLevelClicked(level); });
         environment->TotalLevelsCount = static_cast<int>(levels.size());
+        numbered.insert(numbered.end(), levels.begin(), levels.end());
     }
-    // The grids number the forest's levels on from the port's: say so when the list does not.
-    const std::vector<int> port = SceneManager::LevelsOfEnvironment("port");
-    for (std::size_t k = 0; k < port.size(); ++k)
-        if (port[k] != levelsSettings.LevelsIdsStarsFrom + static_cast<int>(k)) {
-            Log::Warning("scenes/index.json: the port's levels should run on from level " +
+    // The grids read a button's locks and stars as level LevelsIdsStarsFrom + its place, the
+    // forest's on from the port's: a list that numbers them otherwise is worth a warning.
+    for (std::size_t k = 0; k < numbered.size(); ++k)
+        if (numbered[k] != levelsSettings.LevelsIdsStarsFrom + static_cast<int>(k)) {
+            Log::Warning("scenes/index.json: the port's and then the forest's levels should run on from level " +
                          std::to_string(levelsSettings.LevelsIdsStarsFrom) + " without a gap");
             break;
         }
