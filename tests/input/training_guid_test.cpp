@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,8 @@ struct TrainingRun {
     std::vector<std::string> shownAfterEachShot;
     bool silenceHintPlayed;
 };
+
+void PrintTo(const TrainingRun& run, std::ostream* out) { *out << run.name; }
 
 class TrainingRunTest : public TrainingGuidTest, public ::testing::WithParamInterface<TrainingRun> {};
 
