@@ -10,26 +10,22 @@
 
 #include <cstdio>
 #include <fstream>
-#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
-#include "platform/anim/animator.hpp"
-#include "platform/app/engine.hpp"
 #include "enemy/enemy_controller.hpp"
+#include "platform/anim/animator.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/collider.hpp"
-#include "platform/store/preference_store.hpp"
 #include "platform/ui/text.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
-#include "profile/player_prefs_contoller.hpp"
-#include "profile/profile_keys.hpp"
-#include "profile/zorvik_player_prefs.hpp"
 #include "support/game_binary.hpp"
 #include "support/hud_level.hpp"
 
