@@ -75,6 +75,42 @@ GLuint MakeStarSprite() {
     return MakeCoverageTexture(kSpriteSize, kSpriteSize, texels.data());
 }
 
+float Capsule(float x, float y, float ax, float ay, float bx, float by, float radius) {
+    const float px = x - ax, py = y - ay, dx = bx - ax, dy = by - ay;
+    const float h = std::clamp((px * dx + py * dy) / (dx * dx + dy * dy), 0.0f, 1.0f);
+    return std::hypot(px - dx * h, py - dy * h) - radius;
+}
+
+float RoundedBox(float x, float y, float cx, float cy, float halfWidth, float halfHeight, float radius) {
+    const float qx = std::abs(x - cx) - halfWidth + radius, qy = std::abs(y - cy) - halfHeight + radius;
+    return std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// A hand pointing up with its index finger, the fingertip at the top centre-left, in the
+// texture's unit square (y up). The other fingers are curled into knuckles, the thumb rests
+// at the side, and a thin gap outlines the pointing finger so it reads apart from the fist.
+GLuint MakeHandSprite() {
+    std::vector<unsigned char> texels(kSpriteSize * kSpriteSize);
+    const float texel = 1.0f / kSpriteSize;
+    const auto coverage = [texel](float distance) { return std::clamp(0.5f - distance / texel, 0.0f, 1.0f); };
+    for (int row = 0; row < kSpriteSize; ++row) {
+        for (int column = 0; column < kSpriteSize; ++column) {
+            const float x = (column + 0.5f) * texel, y = (row + 0.5f) * texel;
+            const float finger = Capsule(x, y, 0.40f, 0.46f, 0.40f, 0.90f, 0.075f);
+            float fist = RoundedBox(x, y, 0.53f, 0.33f, 0.21f, 0.18f, 0.09f);
+            fist = std::min(fist, Capsule(x, y, 0.55f, 0.50f, 0.55f, 0.45f, 0.062f));
+            fist = std::min(fist, Capsule(x, y, 0.665f, 0.48f, 0.665f, 0.43f, 0.06f));
+            fist = std::min(fist, Capsule(x, y, 0.77f, 0.44f, 0.77f, 0.38f, 0.055f));
+            fist = std::min(fist, Capsule(x, y, 0.34f, 0.28f, 0.22f, 0.44f, 0.06f));
+            fist = std::min(fist, RoundedBox(x, y, 0.53f, 0.08f, 0.17f, 0.1f, 0.02f));
+            const float gap = 0.018f;
+            const float cover = std::max(coverage(finger), std::min(coverage(fist), coverage(gap - finger)));
+            texels[static_cast<std::size_t>(row * kSpriteSize + column)] = static_cast<unsigned char>(255 * cover + 0.5f);
+        }
+    }
+    return MakeCoverageTexture(kSpriteSize, kSpriteSize, texels.data());
+}
+
 // Turns the element's local-plane shapes into world-space triangles.
 class ShapeBuilder {
 public:
@@ -137,7 +173,7 @@ private:
 }  // namespace
 
 GlCanvasPass::~GlCanvasPass() {
-    for (GLuint texture : {white_, circle_, ring_, star_, font_})
+    for (GLuint texture : {white_, circle_, ring_, star_, hand_, font_})
         if (texture) glDeleteTextures(1, &texture);
 }
 
@@ -148,6 +184,7 @@ bool GlCanvasPass::Build() {
     circle_ = MakeRoundSprite(0);
     ring_ = MakeRoundSprite(0.8f);
     star_ = MakeStarSprite();
+    hand_ = MakeHandSprite();
     return true;
 }
 
@@ -182,6 +219,7 @@ GLuint GlCanvasPass::TextureFor(const ui::Graphic& graphic) {
     if (image.sprite == "circle") return circle_;
     if (image.sprite == "ring") return ring_;
     if (image.sprite == "star") return star_;
+    if (image.sprite == "hand") return hand_;
     return white_;
 }
 

@@ -1,6 +1,6 @@
 // The canvases of the interface, drawn by the OpenGL renderer: images (plain, filled from a
-// side or radially, or with the built-in "circle" and "ring" sprites) and text labels in the
-// game's font. World-space canvases are drawn inside each camera's view; screen-space ones
+// side or radially, or with the built-in "circle", "ring", "star" and "hand" sprites) and
+// text labels in the game's font. World-space canvases are drawn inside each camera's view; screen-space ones
 // (overlay and camera) over the whole picture in rising sorting order. Within a canvas the
 // elements are drawn in the order of the node tree, so later ones lie on top.
 #pragma once
@@ -45,7 +45,7 @@ private:
     GLuint TextureFor(const ui::Graphic& graphic);
 
     GlProgram program_;
-    GLuint white_ = 0, circle_ = 0, ring_ = 0, star_ = 0, font_ = 0;
+    GLuint white_ = 0, circle_ = 0, ring_ = 0, star_ = 0, hand_ = 0, font_ = 0;
     bool fontTried_ = false;
     std::vector<Group> world_, screen_;
 };

@@ -1,6 +1,7 @@
-// Image: a coloured rectangle, optionally showing a named sprite, optionally filled only in
-// part — from one side (horizontal, vertical) or as a clock hand sweeping round its centre
-// (radial). The slow-motion button's countdown and the mode buttons' fills are radial images.
+// Image: a coloured rectangle, optionally showing a named sprite ("circle", "ring", "star",
+// "hand"), optionally filled only in part — from one side (horizontal, vertical) or as a
+// clock hand sweeping round its centre (radial). The slow-motion button's countdown and the
+// mode buttons' fills are radial images.
 #pragma once
 
 #include <string>
