@@ -11,7 +11,13 @@
 #include <fstream>
 #include <string>
 
+#include <memory>
+
 #include "platform/render/image.hpp"
+#include "platform/store/preference_store.hpp"
+#include "profile/player_prefs_contoller.hpp"
+#include "profile/profile_keys.hpp"
+#include "profile/zorvik_player_prefs.hpp"
 
 namespace hm {
 namespace {
@@ -31,6 +37,16 @@ int RunMenu(const std::string& script, int frames, const std::string& profile, c
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A known player's profile: the menu stays the menu (a fresh one goes to the training first).
+void KnownPlayerProfile(const std::string& path) {
+    std::remove(path.c_str());
+    ZorvikPlayerPrefs::SetKeys(LoadProfileKeys(DefaultProfileKeysPath()));
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(path);
+    ZorvikPlayerPrefs::SetStore(store.get());
+    PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
+    ZorvikPlayerPrefs::SetStore(nullptr);
+}
+
 // The mean brightness of the pedestal left of the character's feet, where the sun drops its shadow.
 float PedestalBrightness(const Image& image) {
     float sum = 0;
@@ -45,7 +61,7 @@ float PedestalBrightness(const Image& image) {
 
 TEST(MenuShadowsWindow, ShadowsOffLeaveThePedestalUnshadedAtOnceAndAtTheNextLaunch) {
     const std::string profile = TempPath("shadows_profile.sqlite");
-    std::remove(profile.c_str());
+    KnownPlayerProfile(profile);
     const std::string withShadows = TempPath("menu_shadows_on.png"), without = TempPath("menu_shadows_off.png"),
                       relaunched = TempPath("menu_shadows_relaunch.png");
     const std::string closeOnly = R"([{"frame": 20, "type": "tap", "node": "Canvas/Main/Settings"},
