@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -87,14 +88,15 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        const std::string command = "exec " + GameArgs() + " --seconds 600 --stats --screenshot " + shot + " > " + out + " 2>&1";
+        const std::string command =
+            "exec " + GameArgs() + " --verbose --seconds 600 --stats --screenshot " + shot + " > " + out + " 2>&1";
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
     // SDL turns SIGTERM into the quit event that the window's close button sends; close once
     // the window draws.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
-    while (ReadFile(out).find("harrowmark: drawing with") == std::string::npos && std::chrono::steady_clock::now() < deadline)
+    while (ReadFile(out).find("window: drawing with") == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     kill(pid, SIGTERM);
@@ -106,6 +108,21 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
     EXPECT_NE(text.find(R"("scene":"Stage")"), std::string::npos) << "the summary line is written: " << text;
     EXPECT_EQ(text.find(R"("frames":36000)"), std::string::npos) << "the run ended early";
     EXPECT_FALSE(ReadImageFile(shot).empty()) << "the last frame drawn is saved";
+}
+
+// A level started in a window with the default flags says nothing on stderr but real
+// problems: here, with no sound card, the one line that the game runs without sound (the
+// sound libraries' own lines go to the debug log).
+TEST(Window, ALevelStartSaysNothingButRealProblems) {
+    const std::string err = TempFile("quiet.err"), profile = TempFile("quiet.sqlite");
+    std::remove(profile.c_str());
+    const std::string command = std::string(HARROWMARK_BINARY) + " --scene 1 --frames 10 --size 180x320 --profile " +
+                                profile + " > /dev/null 2> " + err;
+    ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(err);
+    std::istringstream lines(ReadFile(err));
+    for (std::string line; std::getline(lines, line);)
+        EXPECT_EQ(line, "warning: audio: no sound device could be opened; the game runs without sound");
+    std::remove(profile.c_str());
 }
 
 }  // namespace

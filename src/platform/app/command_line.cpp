@@ -43,12 +43,25 @@ std::string UsageText() {
            "  --profile PATH        the profile file to use\n"
            "  --dump PATH           write the scene as JSON at the end\n"
            "  --log PATH            append the debug log to this file\n"
+           "  --verbose             show the debug log on the console too\n"
            "  --screenshot PATH     write a PNG of the last frame\n"
            "  --stats               print frame time statistics at the end\n"
            "  --assets DIR          the asset folder\n"
            "  --seed N              seed of the random source\n"
            "  --help                show this text\n"
-           "  --version             show the version\n";
+           "  --version             show the version\n"
+           "\n"
+           "keys in a window:\n"
+           "  mouse / touch         press, drag and release: the touch screen\n"
+           "  Escape                the back key, as on a phone\n"
+           "  F11                   full screen on and off\n"
+           "  Ctrl+Q                quit (as does closing the window)\n"
+           "\n"
+           "the profile (gold, characters, stars, settings) lives in the first of:\n"
+           "  --profile PATH\n"
+           "  $HARROWMARK_PROFILE\n"
+           "  $XDG_DATA_HOME/harrowmark/profile.sqlite\n"
+           "  ~/.local/share/harrowmark/profile.sqlite\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -68,6 +81,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--has-window") o.hasWindowProbe = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--scene") {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--scene needs a build index");

@@ -27,6 +27,7 @@ struct CommandLine {
     std::string screenshotPath;
     std::string assetDir;
     bool stats = false;
+    bool verbose = false;  // --verbose: the debug log on the console too
     std::optional<unsigned long long> seed;
 };
 

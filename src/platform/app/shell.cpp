@@ -117,6 +117,7 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (o.hasWindowProbe) return gWindowAvailable && gWindowAvailable() ? 0 : 1;
 
+    Log::SetConsoleLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
     if (!o.logPath.empty() && !Log::MirrorToFile(o.logPath)) {
         std::fprintf(stderr, "harrowmark: cannot write the log file %s\n", o.logPath.c_str());
         return 1;

@@ -72,8 +72,8 @@ public:
         if (!context_) return Fail("cannot create an OpenGL ES 3.0 context");
         renderer = std::make_unique<GlRenderer>();
         if (!renderer->valid()) return Fail("the renderer's shaders do not build on this GPU");
-        std::fprintf(stderr, "harrowmark: drawing with %s (%s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                     reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        Log::Info(std::string("window: drawing with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" +
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")");
         return true;
     }
 

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -18,8 +20,9 @@ struct RunResult {
     std::string out;
 };
 
-RunResult RunGameBinary(const std::string& args) {
-    std::string command = std::string(HARROWMARK_BINARY) + " " + args + " 2>&1";
+// Stderr joins the output unless `stderrTo` sends it elsewhere.
+RunResult RunGameBinary(const std::string& args, const std::string& stderrTo = "&1") {
+    std::string command = std::string(HARROWMARK_BINARY) + " " + args + " 2>" + stderrTo;
     RunResult result{-1, ""};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -35,6 +38,46 @@ std::string ReadFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+struct SplitRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// A run whose stdout and stderr are kept apart, on a fresh profile of its own.
+SplitRun RunSplit(const std::string& args) {
+    const std::string base = testing::TempDir() + "/shell_split_" + std::to_string(getpid());
+    std::remove((base + ".sqlite").c_str());
+    RunResult r = RunGameBinary(args + " --profile " + base + ".sqlite", base + ".err");
+    SplitRun split{r.exitCode, r.out, ReadFile(base + ".err")};
+    std::remove((base + ".sqlite").c_str());
+    std::remove((base + ".err").c_str());
+    return split;
+}
+
+TEST(Shell, ALevelStartWithDefaultFlagsPrintsNothingButTheSummary) {
+    SplitRun run = RunSplit("--headless --scene 1 --frames 30");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "") << "the debug lines stay off the console";
+    EXPECT_EQ(run.out.rfind(R"({"enemies_left":)", 0), 0u) << run.out;
+    EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 1) << run.out;
+}
+
+TEST(Shell, VerboseShowsTheDebugLinesAndTheLogFileKeepsThemAnyway) {
+    const std::string log = testing::TempDir() + "/shell_verbose_" + std::to_string(getpid()) + ".log";
+    std::remove(log.c_str());
+    SplitRun quiet = RunSplit("--headless --scene 1 --frames 5 --log " + log);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_NE(ReadFile(log).find("Selected character: Rio"), std::string::npos) << ReadFile(log);
+    std::remove(log.c_str());
+
+    SplitRun verbose = RunSplit("--headless --scene 1 --frames 5 --verbose");
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
+    EXPECT_NE(verbose.err.find("Selected character: Rio"), std::string::npos) << verbose.err;
+    EXPECT_EQ(verbose.out.find("Selected character"), std::string::npos) << "stdout keeps only the summary";
 }
 
 TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
