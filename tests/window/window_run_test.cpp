@@ -110,6 +110,39 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
     EXPECT_FALSE(ReadImageFile(shot).empty()) << "the last frame drawn is saved";
 }
 
+// F11 from the keyboard or a script turns full screen on (the whole X screen of the test's
+// server, 1280 × 1024) and off again (back to the asked size).
+TEST(Window, F11TurnsFullScreenOnAndOff) {
+    struct Case {
+        const char* script;
+        int width, height;
+    };
+    const Case cases[] = {
+        {R"([{"frame": 3, "type": "key", "key": "f11"}])", 1280, 1024},
+        {R"([{"frame": 3, "type": "key", "key": "f11"}, {"frame": 8, "type": "key", "key": "f11"}])", 180, 320},
+    };
+    for (const Case& c : cases) {
+        const std::string script = TempFile("f11.json"), shot = TempFile("f11.png");
+        std::ofstream(script) << c.script;
+        std::remove(shot.c_str());
+        RunResult r = RunGame("--frames 16 --size 180x320 --input " + script + " --screenshot " + shot);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        Image image = ReadImageFile(shot);
+        EXPECT_EQ(image.width, c.width) << c.script;
+        EXPECT_EQ(image.height, c.height) << c.script;
+    }
+}
+
+TEST(Window, CtrlQEndsTheRunCleanlyAfterItsFrame) {
+    const std::string script = TempFile("quit.json"), shot = TempFile("quit.png");
+    std::ofstream(script) << R"([{"frame": 5, "type": "key", "key": "ctrl+q"}])";
+    std::remove(shot.c_str());
+    RunResult r = RunGame("--seconds 600 --size 90x160 --input " + script + " --screenshot " + shot);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_NE(r.out.find(R"("frames":5,)"), std::string::npos) << r.out;
+    EXPECT_FALSE(ReadImageFile(shot).empty()) << "the last frame drawn is saved";
+}
+
 // A level started in a window with the default flags says nothing on stderr but real
 // problems: here, with no sound card, the one line that the game runs without sound (the
 // sound libraries' own lines go to the debug log).

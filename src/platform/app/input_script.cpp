@@ -38,6 +38,8 @@ bool ReadKey(const json& e, KeyCode& key) {
     if (name == "back" || name == "escape") key = KeyCode::Escape;
     else if (name == "space") key = KeyCode::Space;
     else if (name == "return") key = KeyCode::Return;
+    else if (name == "f11") key = KeyCode::F11;
+    else if (name == "quit" || name == "ctrl+q") key = KeyCode::Quit;
     else return false;
     return true;
 }
@@ -98,7 +100,7 @@ bool InputScript::LoadText(const std::string& text, const std::string& sourceNam
         }
         if (ev.type == InputEventType::KeyDown) {
             if (!ReadKey(e, ev.key)) {
-                error = at + " field \"key\": expected back, space or return";
+                error = at + " field \"key\": expected back, space, return, f11 or quit";
                 return false;
             }
         } else if (e.contains("node")) {

@@ -126,6 +126,7 @@ int RunGame(const std::vector<std::string>& args) {
     Random::Seed(o.seed.value_or(0x4861727277ULL));
     Application::Reset();
     Screen::SetSize(o.width, o.height);
+    Screen::SetFullScreen(o.fullscreen);
 
     if (std::string error = RunStartupHooks(o); !error.empty()) {
         std::fprintf(stderr, "harrowmark: %s\n", error.c_str());

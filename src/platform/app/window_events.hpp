@@ -19,7 +19,8 @@ struct WindowSize {
 Vector2 PointerToScreen(float windowX, float windowY, const WindowSize& size);
 
 // What the shell itself does with an event, besides feeding the game.
-enum class WindowAction { None, Quit, ToggleFullscreen };
+// (F11 and Ctrl+Q reach the game as keys, as scripted ones do; see shell_keys.hpp.)
+enum class WindowAction { None, Quit };
 
 struct TranslatedEvent {
     std::optional<InputEvent> input;

@@ -52,6 +52,8 @@ public:
     bool Open(const CommandLine& o) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot start the video system");
         sdlStarted_ = true;
+        windowedWidth_ = o.width;
+        windowedHeight_ = o.height;
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // OpenGL ES 3.0 first, as on a phone; desktop OpenGL 3.3 where ES is missing.
@@ -84,9 +86,14 @@ public:
         return s;
     }
 
-    void ToggleFullscreen() {
+    // Follows the game's wish (F11, --fullscreen).
+    void ApplyFullScreen() {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (full == Screen::fullScreen()) return;
+        if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_SetWindowFullscreen(window_, Screen::fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Without a window manager nothing gives the window its size back: ask for it.
+        if (full) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     }
 
     void ApplySwapInterval() {
@@ -114,6 +121,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool sdlStarted_ = false;
     int swapInterval_ = -1;
+    int windowedWidth_ = 1, windowedHeight_ = 1;  // the size to return to from full screen
 };
 
 // Sleeps until the next frame is due at the game's target rate (60 unless it asks for
@@ -187,13 +195,13 @@ int RunInWindow(const CommandLine& o) {
         while (SDL_PollEvent(&event)) {
             TranslatedEvent t = TranslateEvent(event, size, pointerHeld);
             if (t.action == WindowAction::Quit) closed = true;
-            if (t.action == WindowAction::ToggleFullscreen) window.ToggleFullscreen();
             if (t.input) Input::Push(*t.input);
         }
         if (closed) break;
         size = window.Size();
         Screen::SetSize(size.drawableWidth, size.drawableHeight);
         window.ApplySwapInterval();
+        window.ApplyFullScreen();
         ++frame;
         script.PushFrame(frame);
 

@@ -18,11 +18,15 @@ public:
         height_ = height > 0 ? height : 1;
     }
     static void SetSafeArea(SafeArea area) { safeArea_ = area; }
+    // Whether the game asks for full screen; the window shell follows it.
+    static bool fullScreen() { return fullScreen_; }
+    static void SetFullScreen(bool on) { fullScreen_ = on; }
 
 private:
     static inline int width_ = 540;
     static inline int height_ = 960;
     static inline SafeArea safeArea_;
+    static inline bool fullScreen_ = false;
 };
 
 }  // namespace hm

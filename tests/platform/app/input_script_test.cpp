@@ -77,7 +77,7 @@ TEST(InputScriptText, ABadEventIsRefusedWithItsIndexAndField) {
         {R"([5])", "s.json: event 0: expected an object"},
         {R"([{"frame": 0, "type": "down", "x": 1, "y": 1}])", "s.json: event 0 field \"frame\": expected a frame number from 1"},
         {R"([{"frame": 1, "type": 1}])", "s.json: event 0 field \"type\": expected down, drag, up, tap or key"},
-        {R"([{"frame": 1, "type": "key", "key": 3}])", "s.json: event 0 field \"key\": expected back, space or return"},
+        {R"([{"frame": 1, "type": "key", "key": 3}])", "s.json: event 0 field \"key\": expected back, space, return, f11 or quit"},
         {R"([{"frame": 1, "type": "tap", "node": 5}])", "s.json: event 0 field \"node\": expected a node path"},
         {R"([{"frame": 1, "type": "tap", "node": "A", "dx": "far"}])",
          "s.json: event 0 field \"dx\": expected a number of pixels"},

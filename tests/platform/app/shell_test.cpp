@@ -80,6 +80,28 @@ TEST(Shell, VerboseShowsTheDebugLinesAndTheLogFileKeepsThemAnyway) {
     EXPECT_EQ(verbose.out.find("Selected character"), std::string::npos) << "stdout keeps only the summary";
 }
 
+// Ctrl+Q ends the run cleanly after its frame from the example scene and from a level alike:
+// the run exits 0 with its summary.
+TEST(Shell, CtrlQQuitsCleanlyFromAnyScene) {
+    const std::string script = testing::TempDir() + "/shell_quit_" + std::to_string(getpid()) + ".json";
+    std::ofstream(script) << R"([{"frame": 5, "type": "key", "key": "ctrl+q"}])";
+    for (const char* scene : {"0", "1"}) {
+        SplitRun run = RunSplit(std::string("--headless --frames 600 --scene ") + scene + " --input " + script);
+        EXPECT_EQ(run.exitCode, 0) << scene << ": " << run.err;
+        EXPECT_NE(run.out.find(R"("frames":5,)"), std::string::npos) << scene << ": " << run.out;
+        EXPECT_EQ(run.err, "") << scene;
+    }
+    std::remove(script.c_str());
+}
+
+TEST(Shell, HelpListsTheKeysAndWhereTheProfileLives) {
+    RunResult help = RunGameBinary("--help");
+    ASSERT_EQ(help.exitCode, 0);
+    for (const char* line : {"--verbose", "Escape", "F11", "Ctrl+Q", "--profile PATH", "$HARROWMARK_PROFILE",
+                             "$XDG_DATA_HOME/harrowmark/profile.sqlite", "~/.local/share/harrowmark/profile.sqlite"})
+        EXPECT_NE(help.out.find(line), std::string::npos) << line << " in\n" << help.out;
+}
+
 TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
     RunResult r = RunGameBinary("--headless --frames 30 --dt 0.02");
     ASSERT_EQ(r.exitCode, 0) << r.out;
