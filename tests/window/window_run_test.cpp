@@ -81,33 +81,65 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
-    const std::string shot = TempFile("closed.png");
-    const std::string out = TempFile("closed.out");
-    std::remove(shot.c_str());
+// Starts a game command in the background with its output in `out`; the game's pid.
+pid_t StartGame(const std::string& command, const std::string& out) {
     pid_t pid = fork();
-    ASSERT_GE(pid, 0);
     if (pid == 0) {
-        const std::string command =
-            "exec " + GameArgs() + " --verbose --seconds 600 --stats --screenshot " + shot + " > " + out + " 2>&1";
-        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        const std::string line = "exec " + command + " > " + out + " 2>&1";
+        execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    // SDL turns SIGTERM into the quit event that the window's close button sends; close once
-    // the window draws.
+    return pid;
+}
+
+// Waits until a --verbose game's window draws, then a second more.
+void WaitUntilItDraws(const std::string& out) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
     while (ReadFile(out).find("window: drawing with") == std::string::npos && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+}
+
+// SDL turns SIGTERM into the quit event that the window's close button sends; the exit
+// status after it (-1 when a signal ended the game).
+int CloseAndWait(pid_t pid) {
     kill(pid, SIGTERM);
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
+    const std::string shot = TempFile("closed.png");
+    const std::string out = TempFile("closed.out");
+    std::remove(shot.c_str());
+    pid_t pid = StartGame(GameArgs() + " --verbose --seconds 600 --stats --screenshot " + shot, out);
+    ASSERT_GE(pid, 0);
+    WaitUntilItDraws(out);
+    const int code = CloseAndWait(pid);
     const std::string text = ReadFile(out);
-    ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal: " << text;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+    EXPECT_EQ(code, 0) << text;
     EXPECT_NE(text.find(R"("scene":"Stage")"), std::string::npos) << "the summary line is written: " << text;
     EXPECT_EQ(text.find(R"("frames":36000)"), std::string::npos) << "the run ended early";
     EXPECT_FALSE(ReadImageFile(shot).empty()) << "the last frame drawn is saved";
+}
+
+// The window carries the game's icon (the one the desktop entry shows), as the X server
+// reports it to a window manager.
+TEST(Window, ShowsTheGamesIcon) {
+    const std::string out = TempFile("icon.out"), profile = TempFile("icon.sqlite");
+    std::remove(profile.c_str());
+    pid_t pid = StartGame(std::string(HARROWMARK_BINARY) + " --verbose --seconds 600 --size 90x160 --profile " + profile, out);
+    ASSERT_GE(pid, 0);
+    WaitUntilItDraws(out);
+    const std::string icon = TempFile("icon.xprop");
+    // Width and height come first, then the pixels.
+    const int xprop =
+        std::system(("xprop -name Harrowmark -len 16 -f _NET_WM_ICON 32c _NET_WM_ICON > " + icon + " 2>&1").c_str());
+    EXPECT_EQ(CloseAndWait(pid), 0) << ReadFile(out);
+    ASSERT_EQ(xprop, 0) << ReadFile(icon);
+    EXPECT_NE(ReadFile(icon).find("_NET_WM_ICON(CARDINAL) = 256, 256"), std::string::npos) << ReadFile(icon);
+    std::remove(profile.c_str());
 }
 
 // F11 from the keyboard or a script turns full screen on (the whole X screen of the test's

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "platform/app/application.hpp"
+#include "platform/app/asset_folder.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/app/input_script.hpp"
@@ -122,7 +123,13 @@ int RunGame(const std::vector<std::string>& args) {
         std::fprintf(stderr, "harrowmark: cannot write the log file %s\n", o.logPath.c_str());
         return 1;
     }
-    if (!o.assetDir.empty()) AssetDatabase::SetRoot(o.assetDir);
+    const std::string assets = o.assetDir.empty() ? FirstAssetFolder(AssetFolderCandidates(RunningBinaryFolder())) : o.assetDir;
+    if (assets.empty()) {
+        std::fprintf(stderr, "harrowmark: the game's assets are not installed beside it; name their folder with --assets\n");
+        return 1;
+    }
+    AssetDatabase::SetRoot(assets);
+    Log::Info("assets: " + assets);
     Random::Seed(o.seed.value_or(0x4861727277ULL));
     Application::Reset();
     Screen::SetSize(o.width, o.height);

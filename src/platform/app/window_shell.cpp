@@ -16,11 +16,13 @@
 #include "platform/app/input_script.hpp"
 #include "platform/app/shell.hpp"
 #include "platform/app/window_events.hpp"
+#include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/render/frame_stats.hpp"
 #include "platform/render/gl_renderer.hpp"
+#include "platform/render/image.hpp"
 
 namespace hm {
 namespace {
@@ -29,6 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 60;
 constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) counts as this long
+constexpr const char* kIconFile = "icons/harrowmark.png";  // in the asset folder; the game's own render
 
 std::vector<Scene*> DrawnScenes() {
     std::vector<Scene*> scenes;
@@ -72,11 +75,27 @@ public:
             window_ = nullptr;
         }
         if (!context_) return Fail("cannot create an OpenGL ES 3.0 context");
+        ShowIcon();
         renderer = std::make_unique<GlRenderer>();
         if (!renderer->valid()) return Fail("the renderer's shaders do not build on this GPU");
         Log::Info(std::string("window: drawing with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" +
                   reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")");
         return true;
+    }
+
+    // The same picture as the desktop entry's icon; a window without one is still a window.
+    void ShowIcon() {
+        const std::string path = AssetDatabase::FullPath(kIconFile);
+        Image icon = ReadImageFile(path);
+        SDL_Surface* surface = icon.empty() ? nullptr
+                                            : SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                                 icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) {
+            Log::Info("window: no icon in " + path);
+            return;
+        }
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
 
     WindowSize Size() const {
