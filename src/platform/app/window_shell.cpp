@@ -31,7 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 60;
 constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) counts as this long
-constexpr const char* kIconFile = "icons/harrowmark.png";  // in the asset folder; the game's own render
+constexpr const char* kIconFile = "icons/harrowmark.png";  // in the asset folder, rendered by the game
 
 std::vector<Scene*> DrawnScenes() {
     std::vector<Scene*> scenes;
@@ -87,13 +87,13 @@ public:
     void ShowIcon() {
         const std::string path = AssetDatabase::FullPath(kIconFile);
         Image icon = ReadImageFile(path);
-        SDL_Surface* surface = icon.empty() ? nullptr
-                                            : SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
-                                                                                 icon.width * 4, SDL_PIXELFORMAT_RGBA32);
-        if (!surface) {
+        if (icon.empty()) {
             Log::Info("window: no icon in " + path);
             return;
         }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                  icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return;
         SDL_SetWindowIcon(window_, surface);
         SDL_FreeSurface(surface);
     }

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace hm {
 namespace {
