@@ -1,7 +1,8 @@
 // The profile facade: the first-run defaults of a fresh profile, and every operation the game
 // uses on currencies, characters, level progress, stars, volumes, notifications and the
 // buying of special bullets. It keeps nothing in memory: each operation reads and writes the
-// protected store the moment it is called.
+// protected store the moment it is called. Each write of a balance or a stock raises the
+// "balance_changed" event for the labels (ProfileBalances).
 #pragma once
 
 #include <string>

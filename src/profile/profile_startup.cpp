@@ -10,6 +10,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/store/profile_path.hpp"
 #include "profile/player_prefs_contoller.hpp"
+#include "profile/profile_balances.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
@@ -41,6 +42,8 @@ std::string OpenProfileForRun(const CommandLine& options) {
     if (!StartsInTheMainMenu(options) && PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh()) {
         Log::Info("profile: a fresh profile started outside the main menu; first-run defaults written");
     }
+    // The balance labels of the first scene show this profile's values from their first frame.
+    ProfileBalances::Changed();
     return {};
 }
 
