@@ -133,9 +133,13 @@ TEST(Window, ShowsTheGamesIcon) {
     ASSERT_GE(pid, 0);
     WaitUntilItDraws(out);
     const std::string icon = TempFile("icon.xprop");
-    // Width and height come first, then the pixels.
-    const int xprop =
-        std::system(("xprop -name Harrowmark -len 16 -f _NET_WM_ICON 32c _NET_WM_ICON > " + icon + " 2>&1").c_str());
+    // Width and height come first, then the pixels. A loaded machine may be slow to show the
+    // window to other clients: ask for a few seconds.
+    int xprop = -1;
+    for (int attempt = 0; attempt < 20 && xprop != 0; ++attempt) {
+        if (attempt) std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        xprop = std::system(("xprop -name Harrowmark -len 16 -f _NET_WM_ICON 32c _NET_WM_ICON > " + icon + " 2>&1").c_str());
+    }
     EXPECT_EQ(CloseAndWait(pid), 0) << ReadFile(out);
     ASSERT_EQ(xprop, 0) << ReadFile(icon);
     EXPECT_NE(ReadFile(icon).find("_NET_WM_ICON(CARDINAL) = 256, 256"), std::string::npos) << ReadFile(icon);

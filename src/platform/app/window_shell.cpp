@@ -168,6 +168,10 @@ bool WindowCanOpen() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
+    // Outside a Wayland session, SDL would still try Wayland when the X display refuses it, and
+    // the Wayland library complains on stderr; X is then the only display to try. (A driver the
+    // player names in SDL_VIDEODRIVER still wins over this hint.)
+    if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return true;
