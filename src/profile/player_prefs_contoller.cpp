@@ -5,6 +5,7 @@
 
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
+#include "platform/render/render_settings.hpp"
 #include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_balances.hpp"
@@ -223,6 +224,17 @@ float PlayerPrefsContoller::getMusicVolumeValue() { return Prefs::GetFloat(Keys:
 float PlayerPrefsContoller::getSoundsVolumeValue() { return Prefs::GetFloat(Keys::SoundsVolume); }
 
 void PlayerPrefsContoller::SetNotifications(bool value) { Prefs::SetInt(Keys::Notification, value ? 1 : 0); }
+
+bool PlayerPrefsContoller::GetNotifications() { return Prefs::GetInt(Keys::Notification) == 1; }
+
+void PlayerPrefsContoller::SetShadows(bool on) { Prefs::SetInt(Keys::Shadows, on ? 1 : 0); }
+
+bool PlayerPrefsContoller::GetShadows() { return Prefs::GetInt(Keys::Shadows, 1) != 0; }
+
+void PlayerPrefsContoller::ApplyStoredShadows() {
+    if (!Prefs::HasKey(Keys::Shadows)) return;
+    RenderSettings::SetShadows(GetShadows() ? ShadowQuality::HardOnly : ShadowQuality::Disable);
+}
 
 bool PlayerPrefsContoller::BuySilentBulletGold(int count, int price) {
     return BuyBullets(Keys::GoldCoins, Keys::SilenceShoots, count, price);

@@ -39,6 +39,7 @@ std::string OpenProfileForRun(const CommandLine& options) {
     const std::string path = options.profilePath.empty() ? DefaultProfilePath() : options.profilePath;
     RunProfile() = PreferenceStore::Open(path);
     ZorvikPlayerPrefs::SetStore(RunProfile().get());
+    PlayerPrefsContoller::ApplyStoredShadows();
     if (!StartsInTheMainMenu(options) && PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh()) {
         Log::Info("profile: a fresh profile started outside the main menu; first-run defaults written");
     }

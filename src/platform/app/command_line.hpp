@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/screen.hpp"
+
 namespace hm {
 
 struct CommandLine {
@@ -29,6 +31,7 @@ struct CommandLine {
     bool stats = false;
     bool verbose = false;  // --verbose: the debug log on the console too
     std::optional<unsigned long long> seed;
+    SafeAreaInsets safeAreaInsets;  // --safe-area: a phone's notch previewed on the desktop
 };
 
 struct ParseResult {
