@@ -31,6 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 60;
 constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) counts as this long
+constexpr int kDisplayAttempts = 10;
+constexpr auto kDisplayRetryPause = std::chrono::milliseconds(100);
 constexpr const char* kIconFile = "icons/harrowmark.png";  // in the asset folder, rendered by the game
 
 std::vector<Scene*> DrawnScenes() {
@@ -162,9 +164,11 @@ private:
     Clock::time_point next_ = Clock::now();
 };
 
-}  // namespace
-
-bool WindowCanOpen() {
+// Connects to the display once for the whole run. The connection is kept for the window that
+// follows: an X server left without clients resets itself (Xvfb does, between two runs of a
+// test) and refuses connections for a moment, so closing the probe's connection could make the
+// window's own fail. A connection refused during such a reset is tried again for a second.
+bool ConnectToDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
@@ -172,9 +176,19 @@ bool WindowCanOpen() {
     // the Wayland library complains on stderr; X is then the only display to try. (A driver the
     // player names in SDL_VIDEODRIVER still wins over this hint.)
     if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(kDisplayRetryPause);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
+    Log::Info(std::string("window: no display: ") + SDL_GetError());
+    return false;
+}
+
+}  // namespace
+
+bool WindowCanOpen() {
+    static const bool connected = ConnectToDisplay();
+    return connected;
 }
 
 int RunInWindow(const CommandLine& o) {
