@@ -232,6 +232,8 @@ int RunInWindow(const CommandLine& o) {
         while (SDL_PollEvent(&event)) {
             TranslatedEvent t = TranslateEvent(event, size, pointerHeld);
             if (t.action == WindowAction::Quit) closed = true;
+            // A scripted run plays as it does headless, whatever the window manager does.
+            if (t.action == WindowAction::FocusLost && !scripted) Application::focusLost().Invoke();
             if (t.input) Input::Push(*t.input);
         }
         if (closed) break;

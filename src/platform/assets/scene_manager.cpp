@@ -3,6 +3,7 @@
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
 
 namespace hm {
 namespace {
@@ -111,6 +112,10 @@ Scene* SceneManager::Activate(std::unique_ptr<Scene> scene) {
         s.active.reset();
     }
     s.active = std::move(scene);
+    // A scene starts in normal, running time: a slow motion or a pause of the scene left
+    // behind does not carry over into the menu or the next level.
+    Time::SetTimeScale(1);
+    Time::SetPaused(false);
     if (s.active) s.active->AwakeAll();
     return s.active.get();
 }
