@@ -69,7 +69,7 @@ std::string UsageText() {
            "\n"
            "keys in a window:\n"
            "  mouse / touch         press, drag and release: the touch screen\n"
-           "  Escape                the back key, as on a phone\n"
+           "  Escape                the back key, as on a phone: pauses and resumes a level\n"
            "  F11                   full screen on and off\n"
            "  Ctrl+Q                quit (as does closing the window)\n"
            "\n"

@@ -94,6 +94,25 @@ TEST(Shell, CtrlQQuitsCleanlyFromAnyScene) {
     std::remove(script.c_str());
 }
 
+// Escape from a keyboard or a script is the back key the level answers: it pauses, and a
+// second press resumes.
+TEST(Shell, TheBackKeyReachesTheLevelWhichPausesAndResumes) {
+    const std::string script = testing::TempDir() + "/shell_back_" + std::to_string(getpid()) + ".json";
+    struct Case {
+        const char* events;
+        const char* paused;
+    };
+    for (const Case& c : {Case{R"([{"frame": 10, "type": "key", "key": "escape"}])", R"("paused":true)"},
+                          Case{R"([{"frame": 10, "type": "key", "key": "back"}, {"frame": 20, "type": "key", "key": "back"}])",
+                               R"("paused":false)"}}) {
+        std::ofstream(script) << c.events;
+        SplitRun run = RunSplit("--headless --scene 1 --frames 40 --input " + script);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_NE(run.out.find(c.paused), std::string::npos) << c.events << ": " << run.out;
+    }
+    std::remove(script.c_str());
+}
+
 TEST(Shell, HelpListsTheKeysAndWhereTheProfileLives) {
     RunResult help = RunGameBinary("--help");
     ASSERT_EQ(help.exitCode, 0);
