@@ -6,15 +6,12 @@
 // searches, finds the player and the level is lost.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "level/game_enums.hpp"
@@ -24,17 +21,15 @@
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
 
 const std::string kScripts = std::string(HARROWMARK_TEST_DIR) + "/e2e/fixtures/";
 
-struct GameRun {
-    int exitCode = -1;
-    Json summary;     // the last line of the output
-    std::string out;  // everything printed
-};
+using test::DumpedNode;
+using test::GameRun;
 
 // A first-run profile, written by the game's own profile code, with `character` selected.
 void WriteProfileSelecting(const std::string& path, const std::string& character, int characterId) {
@@ -53,21 +48,8 @@ struct Character {
 
 // A headless sandbox run on the profile at `profile`.
 GameRun RunSandbox(const std::string& script, const std::string& extra, const std::string& profile) {
-    const std::string command = std::string(HARROWMARK_BINARY) + " --headless --scene 1 --seed 7 --profile " + profile +
-                                " --input " + (script.front() == '/' ? script : kScripts + script) + " " + extra + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::string last;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        run.out += buffer.data();
-        last = buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.summary = Json::parse(last, nullptr, false);
-    return run;
+    return test::RunGameBinary("--headless --scene 1 --seed 7 --profile " + profile + " --input " +
+                               (script.front() == '/' ? script : kScripts + script) + " " + extra);
 }
 
 // A profile file of this test's own (the player's profile is never used).
@@ -89,19 +71,7 @@ GameRun PlaySandbox(const std::string& script, const std::string& extra, const C
     return run;
 }
 
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return Json::parse(s.str(), nullptr, false);
-}
-
-// The dumped node at `path`, or null.
-const Json* DumpedNode(const Json& dump, const std::string& path) {
-    for (const Json& node : dump["nodes"])
-        if (node.value("path", "") == path) return &node;
-    return nullptr;
-}
+Json ReadJson(const std::string& path) { return test::ReadJsonFile(path); }
 
 const Json* DumpedComponent(const Json& node, const std::string& type) {
     for (const Json& component : node["components"])

@@ -64,6 +64,7 @@ std::string UsageText() {
            "  --assets DIR          the asset folder\n"
            "  --seed N              seed of the random source\n"
            "  --safe-area L,T,R,B   keep these pixels clear at the left, top, right and bottom (a notch)\n"
+           "  --dev                 open every environment and level in the menu\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "\n"
@@ -98,6 +99,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--stats") o.stats = true;
         else if (a == "--verbose") o.verbose = true;
+        else if (a == "--dev") o.dev = true;
         else if (a == "--scene") {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--scene needs a build index");

@@ -30,6 +30,7 @@ struct CommandLine {
     std::string assetDir;
     bool stats = false;
     bool verbose = false;  // --verbose: the debug log on the console too
+    bool dev = false;  // --dev: the menu opens every environment and level
     std::optional<unsigned long long> seed;
     SafeAreaInsets safeAreaInsets;  // --safe-area: a phone's notch previewed on the desktop
 };
