@@ -65,6 +65,7 @@ std::string UsageText() {
            "  --seed N              seed of the random source\n"
            "  --safe-area L,T,R,B   keep these pixels clear at the left, top, right and bottom (a notch)\n"
            "  --dev                 open every environment and level in the menu\n"
+           "  --validate FILE...    check level files and print one line per problem (exit 1 on any)\n"
            "  --help                show this text\n"
            "  --version             show the version\n"
            "\n"
@@ -136,6 +137,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.seed = s;
         } else if (a == "--safe-area") {
             if (!value(v) || !ParseInsets(v, o.safeAreaInsets)) return fail("--safe-area needs L,T,R,B pixels");
+        } else if (a == "--validate") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validateFiles.push_back(args[++i]);
+            if (o.validateFiles.empty()) return fail("--validate needs one or more level files");
         } else {
             return fail("unknown option " + a);
         }

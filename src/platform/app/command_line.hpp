@@ -33,6 +33,7 @@ struct CommandLine {
     bool dev = false;  // --dev: the menu opens every environment and level
     std::optional<unsigned long long> seed;
     SafeAreaInsets safeAreaInsets;  // --safe-area: a phone's notch previewed on the desktop
+    std::vector<std::string> validateFiles;  // --validate FILE...: check these levels and exit
 };
 
 struct ParseResult {
