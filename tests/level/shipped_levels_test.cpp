@@ -2,6 +2,8 @@
 // designer the same from the command line.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -101,7 +103,9 @@ protected:
         return path_.string();
     }
 
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() / "harrowmark_validate_broken.json";
+    // One file per test process: ctest runs this suite's tests side by side.
+    std::filesystem::path path_ =
+        std::filesystem::temp_directory_path() / ("harrowmark_validate_broken_" + std::to_string(getpid()) + ".json");
 };
 
 TEST_F(ValidateCommand, PrintsOneLinePerProblemAndFails) {
