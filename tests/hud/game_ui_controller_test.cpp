@@ -15,7 +15,7 @@
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "platform/ui/text.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/profile_keys.hpp"

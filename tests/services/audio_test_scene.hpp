@@ -10,7 +10,7 @@
 #include "platform/audio/audio_test_support.hpp"
 #include "platform/audio/silent_backend.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
