@@ -4,10 +4,8 @@
 // position and the level is won.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +18,7 @@
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "support/process_runner.hpp"
 
 namespace hm {
 namespace {
@@ -50,26 +49,19 @@ struct Character {
 // A headless sandbox run on a profile of its own (the player's profile is never used): a
 // fresh one, or one that selects `character`.
 GameRun PlaySandbox(const std::string& script, const std::string& extra, const Character* character = nullptr) {
-    std::string testName = testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : testName)
         if (c == '/') c = '_';
-    const std::string profile = testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
+    const std::string profile = ::testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
     std::remove(profile.c_str());
     if (character) WriteProfileSelecting(profile, character->name, character->id);
-    const std::string command = std::string(HARROWMARK_BINARY) + " --headless --scene 1 --seed 7 --profile " + profile +
-                                " --input " + (script.front() == '/' ? script : kScripts + script) + " " + extra + " 2>&1";
+    const testing::ProcessRun process = testing::RunGameBinary(
+        "--headless --scene 1 --seed 7 --profile " + profile + " --input " +
+        (script.front() == '/' ? script : kScripts + script) + " " + extra);
     GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::string last;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        run.out += buffer.data();
-        last = buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.summary = Json::parse(last, nullptr, false);
+    run.exitCode = process.exitCode;
+    run.out = process.out;
+    run.summary = Json::parse(process.LastLine(), nullptr, false);
     std::remove(profile.c_str());
     return run;
 }
@@ -132,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCharacter, SandboxWonBy,
 // Down, a drag out of cover and the release all within two frames: the shot flies the
 // flicked direction rather than spending a bullet on an empty path.
 TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
-    const std::string dump = testing::TempDir() + "/e2e_flick_" + std::to_string(::getpid()) + ".json";
+    const std::string dump = ::testing::TempDir() + "/e2e_flick_" + std::to_string(::getpid()) + ".json";
     GameRun run = PlaySandbox("flick_sandbox.json", "--frames 16 --dump " + dump);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.summary.value("shots", -1), 1) << run.summary.dump();
@@ -151,7 +143,7 @@ TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
 // Both shots at the left dummy: the first takes it down, the second passes through where it
 // stood, so the level is not won; the HUD counts bullets and targets left.
 TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
-    const std::string dump = testing::TempDir() + "/e2e_twice_" + std::to_string(::getpid()) + ".json";
+    const std::string dump = ::testing::TempDir() + "/e2e_twice_" + std::to_string(::getpid()) + ".json";
     GameRun run = PlaySandbox("same_dummy_twice_sandbox.json", "--seconds 6 --dump " + dump);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Json& s = run.summary;
@@ -180,7 +172,7 @@ TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
 // twice as long, aims exactly as on the phone the level was laid out for: out to 0.8 base
 // radii, back to exactly 0.5 and released there fires nothing on either.
 TEST(SandboxEndToEnd, TheSameHandMotionAimsTheSameOnABiggerScreen) {
-    const std::string doubled = testing::TempDir() + "/e2e_doubled_" + std::to_string(::getpid()) + ".json";
+    const std::string doubled = ::testing::TempDir() + "/e2e_doubled_" + std::to_string(::getpid()) + ".json";
     Json script = ReadJson(kScripts + "short_drag_sandbox.json");
     ASSERT_TRUE(script.is_array());
     for (Json& event : script) {
@@ -215,8 +207,8 @@ TEST(SandboxEndToEnd, AReleaseAtExactlyTheMinimumInputStepsBackWithoutFiring) {
 }
 
 TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoints) {
-    const std::string aiming = testing::TempDir() + "/e2e_aiming_" + std::to_string(::getpid()) + ".json";
-    const std::string flying = testing::TempDir() + "/e2e_flying_" + std::to_string(::getpid()) + ".json";
+    const std::string aiming = ::testing::TempDir() + "/e2e_aiming_" + std::to_string(::getpid()) + ".json";
+    const std::string flying = ::testing::TempDir() + "/e2e_flying_" + std::to_string(::getpid()) + ".json";
     // The first shot is released at frame 60; the bullet is in the air a few frames later.
     ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 55 --dump " + aiming).exitCode, 0);
     ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 64 --dump " + flying).exitCode, 0);
@@ -260,9 +252,9 @@ TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoin
 // With reflective shots, an aim at the middle of the mirror's face bounces there and comes
 // back into the play area: nothing behind the mirror catches the line first.
 TEST(SandboxEndToEnd, AReflectiveAimAtTheMirrorsMiddleBounces) {
-    const std::string tag = std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::filesystem::path assets = std::filesystem::path(testing::TempDir()) / ("e2e_reflective_assets_" + tag);
-    const std::string dump = testing::TempDir() + "/e2e_reflective_" + tag + ".json";
+    const std::string tag = std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) / ("e2e_reflective_assets_" + tag);
+    const std::string dump = ::testing::TempDir() + "/e2e_reflective_" + tag + ".json";
     std::filesystem::remove_all(assets);
     std::filesystem::copy(std::filesystem::path(HARROWMARK_TEST_DIR) / ".." / "assets", assets, std::filesystem::copy_options::recursive);
     const std::filesystem::path settings = assets / "settings" / "player_aim_trajectory.json";
@@ -302,7 +294,7 @@ TEST_P(SandboxWithUnknownSelection, PlaysTheDefaultCharacter) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.summary.value("outcome", ""), "won") << run.summary.dump();
     EXPECT_EQ(run.summary.value("shots", -1), 2);
-    const std::string line = "Selected character \"" + character.name + "\" is not in this level: playing Rio";
+    const std::string line = "Selected character '" + character.name + "' is not in this level: playing Rio";
     const std::size_t first = run.out.find(line);
     ASSERT_NE(first, std::string::npos) << run.out;
     EXPECT_EQ(run.out.find(line, first + 1), std::string::npos) << "said once";

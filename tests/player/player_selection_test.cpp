@@ -67,5 +67,21 @@ TEST_F(PlayerSelectionTest, TheDesignersFlagSkipsTheProfile) {
     EXPECT_EQ(&PlayerController::Instance->node(), scene->Find("Dummy"));
 }
 
+// A selected name edited into the profile reaches the log shortened and escaped: it can
+// neither flood the log nor start a forged line of its own.
+TEST_F(PlayerSelectionTest, AHostileSelectedNameIsShortenedAndEscapedInTheLog) {
+    const std::string hostile = std::string(1 << 20, 'x') + "\nerror: forged\x1b[2J";
+    PlayerPrefsContoller::SetSelectCharacter(hostile, 1);
+    LogCapture log;
+    Load(R"({"nodes": [{"name": "Rio", "components": [{"component": "PlayerController"}]}]})");
+    ASSERT_TRUE(PlayerController::Instance);
+    ASSERT_FALSE(log.Lines().empty());
+    for (const std::string& line : log.Lines()) {
+        EXPECT_LT(line.size(), 300u);
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(log.Contains(std::to_string(hostile.size()) + " bytes")) << log.Joined().substr(0, 500);
+}
+
 }  // namespace
 }  // namespace hm

@@ -28,6 +28,9 @@ struct CommandLine {
     std::string assetDir;
     bool stats = false;
     std::optional<unsigned long long> seed;
+
+    // The frames to run: --frames, or --seconds at --dt; none when neither was given.
+    std::optional<long> FrameCount() const;
 };
 
 struct ParseResult {
