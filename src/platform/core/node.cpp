@@ -18,7 +18,10 @@ Node::~Node() {
 void Node::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
     ++changeEpoch_;
+    for (NodeWatcher* watcher : watchers_) watcher->NodeChanged(*this);
 }
+
+void Node::RemoveWatcher(NodeWatcher* watcher) { std::erase(watchers_, watcher); }
 
 std::string Node::Path() const {
     if (!parent_) return name_;
@@ -152,6 +155,7 @@ void Node::SetSceneRecursive(Scene* scene) {
         old->CompactLists();
     }
     scene_ = scene;
+    ++hierarchyEpoch_;
     if (scene_)
         for (auto& c : components_) scene_->RegisterComponent(c.get());
     for (Node* child : childPointers_) child->SetSceneRecursive(scene);
@@ -163,6 +167,7 @@ void Node::MarkTransformDirty() {
     worldDirty_ = true;
     ++changeEpoch_;
     ++transformVersion_;
+    for (NodeWatcher* watcher : watchers_) watcher->NodeChanged(*this);
     for (Node* child : childPointers_) child->MarkTransformDirty();
 }
 

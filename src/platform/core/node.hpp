@@ -17,6 +17,16 @@ namespace hm {
 
 class Scene;
 
+// Told when a node's world pose or layer changes (its own move or an ancestor's), so that a
+// cache such as the physics world follows what moves without looking at what stands still.
+class NodeWatcher {
+public:
+    virtual void NodeChanged(Node& node) = 0;
+
+protected:
+    ~NodeWatcher() = default;
+};
+
 class Node : public Object {
 public:
     explicit Node(std::string name = "Node");
@@ -94,6 +104,9 @@ public:
     // parent (hierarchyEpoch): caches such as the physics world skip a scan when neither moved.
     static std::uint64_t changeEpoch() { return changeEpoch_; }
     static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
+    // A watcher stays until removed; it must be removed before it goes.
+    void AddWatcher(NodeWatcher* watcher) { watchers_.push_back(watcher); }
+    void RemoveWatcher(NodeWatcher* watcher);
 
     // --- components -----------------------------------------------------------------
     template <class T>
@@ -185,6 +198,7 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     unsigned transformVersion_ = 0;
+    std::vector<NodeWatcher*> watchers_;
     static inline std::uint64_t changeEpoch_ = 0;
     static inline std::uint64_t hierarchyEpoch_ = 0;
 };

@@ -80,6 +80,7 @@ PhysicsWorld::Impl::~Impl() {
     }
     // Components that outlive their scene's world must not reach back into it.
     for (auto& cp : colliders) {
+        cp->collider->node().RemoveWatcher(cp.get());
         cp->collider->world_ = nullptr;
         cp->collider->proxy_ = nullptr;
     }
@@ -121,6 +122,9 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     cp->stepRotation = start.rotation;
     c.world_ = &owner;
     c.proxy_ = cp.get();
+    cp->pending = &pendingColliders;
+    cp->Queue();
+    c.node().AddWatcher(cp.get());
     colliders.push_back(std::move(cp));
     dirty = true;
 }
@@ -129,6 +133,9 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     ColliderProxy* cp = c.proxy_;
     if (!cp) return;
     if (detail::BodyProxy* bp = DetachCollider(*cp)) RebuildBody(*bp);
+    c.node().RemoveWatcher(cp);
+    if (cp->queued) std::erase(pendingColliders, cp);
+    if (cp->movedSinceStep) std::erase(movedSinceStep, cp);
     c.proxy_ = nullptr;
     c.world_ = nullptr;
     std::erase_if(colliders, [cp](const std::unique_ptr<ColliderProxy>& p) { return p.get() == cp; });
@@ -166,6 +173,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
         cp->body = nullptr;
         cp->attachKnown = false;
         cp->needsBuild = true;
+        cp->Queue();
     }
     bp->solids.clear();
     bp->record.colliders.clear();

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/physics/bullet.hpp"
 #include "platform/physics/bullet_convert.hpp"
@@ -52,8 +53,13 @@ struct ShapeSize {
     bool SameAs(const ShapeSize& o) const;
 };
 
-struct ColliderProxy {
+// Watches its node: a move or a new layer puts it on its world's list of colliders to sync,
+// so a sync reads only what moved or changed.
+struct ColliderProxy final : NodeWatcher {
     Collider* collider = nullptr;
+    std::vector<ColliderProxy*>* pending = nullptr;  // the world's list to sync
+    bool queued = false;                             // on that list now
+    bool movedSinceStep = false;                     // on the world's list of colliders to sweep
     std::uint64_t order = 0;  // registration sequence: ties in queries, event order
     bool synced = false;      // geometry read at least once
     bool changed = true;      // a value changed through the component
@@ -83,6 +89,13 @@ struct ColliderProxy {
 
     // The record of the Bullet object holding its shape, or null.
     const ObjectRecord* Record() const;
+    // To be synced: its node moved, it changed, or its Bullet object must be made again.
+    void Queue() {
+        if (queued || pending == nullptr) return;
+        queued = true;
+        pending->push_back(this);
+    }
+    void NodeChanged(Node&) override { Queue(); }
 };
 
 struct BodyParams {
@@ -208,6 +221,14 @@ struct PhysicsWorld::Impl {
     bool dirty = true;
     std::uint64_t syncedChangeEpoch = 0;
     std::uint64_t syncedHierarchyEpoch = 0;
+    std::uint64_t syncedAttachEpoch = 0;
+    // What a sync must read: the colliders whose node moved or that changed (most of a level
+    // stands still), and those whose geometry changed since the last step, to sweep and record.
+    std::vector<detail::ColliderProxy*> pendingColliders;
+    std::vector<detail::ColliderProxy*> movedSinceStep;
+    // The body on each node that holds one, for finding a collider's body without asking every
+    // component of its node and its ancestors.
+    std::unordered_map<const Node*, detail::BodyProxy*> bodyOfNode;
 
     std::unordered_set<detail::PairKey, detail::PairKeyHash> inContact;  // as of the last step
     std::unordered_map<detail::PairKey, detail::PairContact, detail::PairKeyHash> stepPairs;
@@ -226,6 +247,7 @@ struct PhysicsWorld::Impl {
     // ragdoll states and impulses, which queries need not see.
     void Sync(bool atStep);
     void HandOverStrays();
+    void IndexBodies();
     void SyncAttachment(detail::ColliderProxy& cp);
     void SyncCollider(detail::ColliderProxy& cp);
     void BuildCollider(detail::ColliderProxy& cp);

@@ -102,10 +102,21 @@ void PhysicsWorld::Impl::Sync(bool atStep) {
         return;
     }
     Bullet();
-    HandOverStrays();
+    // Only a change of the tree (or a body coming or going) can hand a collider to another
+    // scene or body; a frame in which things merely move reads just the moved colliders.
+    const bool treeChanged = syncedHierarchyEpoch != Node::hierarchyEpoch();
+    if (treeChanged) HandOverStrays();
     if (atStep) SyncRagdolls();
-    for (auto& cp : colliders) SyncAttachment(*cp);
-    for (auto& cp : colliders) SyncCollider(*cp);
+    if (treeChanged || syncedAttachEpoch != attachEpoch) {
+        IndexBodies();
+        for (auto& cp : colliders) SyncAttachment(*cp);
+        syncedAttachEpoch = attachEpoch;
+    }
+    // A build may queue nothing new; the list is taken first all the same.
+    std::vector<ColliderProxy*> due;
+    due.swap(pendingColliders);
+    for (ColliderProxy* cp : due) cp->queued = false;
+    for (ColliderProxy* cp : due) SyncCollider(*cp);
     for (auto& bp : bodies) SyncBody(*bp, atStep);
     retiredShapes.clear();
     if (atStep) BuildJoints();
@@ -136,11 +147,18 @@ void PhysicsWorld::Impl::HandOverStrays() {
 
 // --- colliders ----------------------------------------------------------------------------
 
+void PhysicsWorld::Impl::IndexBodies() {
+    bodyOfNode.clear();
+    // Registration order: of two bodies on one node, the first stays.
+    for (auto& bp : bodies) bodyOfNode.emplace(&bp->rigidbody->node(), bp.get());
+}
+
 BodyProxy* PhysicsWorld::Impl::FindAttachedBody(const Collider& c) const {
-    for (const Node* n = &c.node(); n; n = n->parent())
-        for (const auto& component : n->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()))
-                if (rb->proxy_ && rb->world_ == &owner) return rb->proxy_;
+    if (bodyOfNode.empty()) return nullptr;
+    for (const Node* n = &c.node(); n; n = n->parent()) {
+        const auto found = bodyOfNode.find(n);
+        if (found != bodyOfNode.end()) return found->second;
+    }
     return nullptr;
 }
 
@@ -154,6 +172,7 @@ void PhysicsWorld::Impl::SyncAttachment(ColliderProxy& cp) {
     DetachCollider(cp);
     cp.body = found;
     cp.needsBuild = true;
+    cp.Queue();
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& cp) {
@@ -175,6 +194,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& cp) {
     cp.nodeVersion = node.transformVersion();
     cp.synced = true;
     cp.changed = false;
+    if (!cp.movedSinceStep) {
+        cp.movedSinceStep = true;
+        movedSinceStep.push_back(&cp);
+    }
 
     if (cp.needsBuild) {
         BuildCollider(cp);
@@ -444,12 +467,13 @@ void PhysicsWorld::Impl::WriteBackBodies() {
 }
 
 void PhysicsWorld::Impl::RecordStepPoses() {
-    for (auto& cp : colliders) {
-        if (!cp->synced) continue;
+    for (ColliderProxy* cp : movedSinceStep) {
+        cp->movedSinceStep = false;
         cp->hasStepPose = true;
         cp->stepCenter = cp->geometry.center;
         cp->stepRotation = cp->geometry.rotation;
     }
+    movedSinceStep.clear();
 }
 
 }  // namespace hm
