@@ -1,13 +1,14 @@
 // What a frame's simulation costs as a level grows: the sandbox level with 70 and with 7,000
 // static walls. The goal: the walls that never move cost (almost) nothing, so the larger level's
 // frame costs under 1.5 times the smaller one's. And many colliders on one node cost in
-// proportion to their number: 1,000 and 8,000 boxes on one moving node.
+// proportion to their number: 1,000 and 8,000 boxes on one node, at the start and turning.
 //
 // The frame is the engine's whole headless frame (input, physics steps, every component,
 // animation, late update); the walls stand in a grid beside the level, each a node with a box
 // collider and a mesh, as a level's walls are.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -73,13 +74,42 @@ void BM_SandboxFrameWithStaticWalls(benchmark::State& state) {
 }
 BENCHMARK(BM_SandboxFrameWithStaticWalls)->Arg(70)->Arg(7000)->Unit(benchmark::kMicrosecond);
 
-// One node turning with `count` boxes on it: every box moves every frame.
-void BM_FrameOfManyCollidersOnOneMovingNode(benchmark::State& state) {
-    Engine engine;
+// `count` unit boxes on one node, two units apart in a cube around it (a crowded prop: they
+// touch nothing, so Bullet's own cost of overlapping boxes stays out of the figure).
+Node* AddCrowdedNode(Scene& scene, int count) {
+    Node* crowded = scene.CreateNode("Crowded");
+    const int side = static_cast<int>(std::ceil(std::cbrt(static_cast<double>(count))));
+    for (int i = 0; i < count; ++i) {
+        const Vector3 center{static_cast<float>(i % side), static_cast<float>(i / side % side),
+                             static_cast<float>(i / (side * side))};
+        crowded->AddComponent<BoxCollider>()->SetCenter(center * 2.0f);
+    }
+    return crowded;
+}
+
+Scene* EmptyLevel() {
     SceneLoadResult r = LoadSceneText(R"({"name": "Crowded", "nodes": []})", "bench/crowded.json");
-    Scene* scene = SceneManager::Activate(std::move(r.scene));
-    Node* crowded = scene->CreateNode("Crowded");
-    for (int i = 0; i < state.range(0); ++i) crowded->AddComponent<BoxCollider>()->SetCenter({0, static_cast<float>(i) * 0.01f, 0});
+    return SceneManager::Activate(std::move(r.scene));
+}
+
+// The node's boxes made and brought into the world: the level's start.
+void BM_StartOfManyCollidersOnOneNode(benchmark::State& state) {
+    for (auto _ : state) {
+        Engine engine;
+        AddCrowdedNode(*EmptyLevel(), static_cast<int>(state.range(0)));
+        engine.Frame(kFrame);
+        state.PauseTiming();
+        SceneManager::Shutdown();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_StartOfManyCollidersOnOneNode)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+// The node turns every frame: every one of its boxes moves.
+void BM_FrameOfManyCollidersOnOneTurningNode(benchmark::State& state) {
+    Engine engine;
+    Node* crowded = AddCrowdedNode(*EmptyLevel(), static_cast<int>(state.range(0)));
     engine.RunFrames(2, kFrame);
     float angle = 0;
     for (auto _ : state) {
@@ -90,7 +120,7 @@ void BM_FrameOfManyCollidersOnOneMovingNode(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     SceneManager::Shutdown();
 }
-BENCHMARK(BM_FrameOfManyCollidersOnOneMovingNode)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfManyCollidersOnOneTurningNode)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hm

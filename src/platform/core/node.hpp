@@ -36,7 +36,10 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++tagEpoch_;
+    }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -104,6 +107,8 @@ public:
     // parent (hierarchyEpoch): caches such as the physics world skip a scan when neither moved.
     static std::uint64_t changeEpoch() { return changeEpoch_; }
     static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
+    // Changes whenever any node's tag changes (caches of tagged nodes look at it).
+    static std::uint64_t tagEpoch() { return tagEpoch_; }
     // A watcher stays until removed; it must be removed before it goes.
     void AddWatcher(NodeWatcher* watcher) { watchers_.push_back(watcher); }
     void RemoveWatcher(NodeWatcher* watcher);
@@ -201,6 +206,7 @@ private:
     std::vector<NodeWatcher*> watchers_;
     static inline std::uint64_t changeEpoch_ = 0;
     static inline std::uint64_t hierarchyEpoch_ = 0;
+    static inline std::uint64_t tagEpoch_ = 0;
 };
 
 template <class T>

@@ -96,21 +96,28 @@ std::vector<Node*> Scene::FindWithTag(std::string_view tag) const {
 void Scene::RegisterComponent(Component* c) {
     c->listed_ = true;
     components_.push_back(c);
-    ++componentsVersion_;
+    for (auto& [type, cache] : typeCaches_) cache->Offer(c);
     for (int h = 0; h < Component::kHookCount; ++h)
         if (c->wantsHook_[h]) hookLists_[h].push_back(c);
 }
 
 void Scene::UnregisterNodeComponents(Node& node) {
-    for (auto& c : node.components_) c->listed_ = false;
+    for (auto& c : node.components_) Unlist(c.get());
+}
+
+void Scene::Unlist(Component* c) {
+    if (!c->listed_) return;
+    c->listed_ = false;
     listsDirty_ = true;
-    ++componentsVersion_;
+    for (auto& [type, cache] : typeCaches_)
+        if (!cache->stale && cache->Matches(c)) cache->stale = true;
 }
 
 void Scene::CompactLists() {
     if (!listsDirty_) return;
     listsDirty_ = false;
-    ++componentsVersion_;
+    for (auto& [type, cache] : typeCaches_)
+        if (cache->stale) cache->DropUnlisted();
     auto gone = [](Component* c) { return !c->listed_; };
     std::erase_if(components_, gone);
     std::erase_if(pendingStart_, gone);
@@ -261,10 +268,7 @@ void Scene::FlushDestroyed() {
             for (Node* child : x.childPointers_) unlist(*child);
         };
         for (auto& ref : components)
-            if (Component* c = ref.Get()) {
-                c->listed_ = false;
-                listsDirty_ = true;
-            }
+            if (Component* c = ref.Get()) Unlist(c);
         for (auto& ref : nodes)
             if (Node* n = ref.Get()) unlist(*n);
         CompactLists();

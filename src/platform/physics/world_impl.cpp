@@ -76,7 +76,7 @@ PhysicsWorld::Impl::~Impl() {
         for (auto& bp : bodies)
             if (bp->inWorld) world->removeRigidBody(bp->body.get());
         for (auto& cp : colliders)
-            if (cp->ownInWorld) world->removeCollisionObject(cp->own.get());
+            if (cp->ownInWorld) LeaveWorld(*cp);
     }
     // Components that outlive their scene's world must not reach back into it.
     for (auto& cp : colliders) {

@@ -79,6 +79,7 @@ struct ColliderProxy final : NodeWatcher {
     std::unique_ptr<btCollisionObject> own;  // statics and triggers
     ObjectRecord ownRecord;
     bool ownInWorld = false;
+    bool ownStanding = false;  // in Bullet's broadphase only (a collider with no body)
     int childIndex = -1;  // in the body's compound
     btTransform childLocal = btTransform::getIdentity();
 
@@ -255,6 +256,8 @@ struct PhysicsWorld::Impl {
     // compound children (the body must then be rebuilt before the shape may go).
     detail::BodyProxy* DetachCollider(detail::ColliderProxy& cp);
     void RemoveOwnObject(detail::ColliderProxy& cp);
+    void EnterWorld(detail::ColliderProxy& cp, int group);
+    void LeaveWorld(detail::ColliderProxy& cp);
     void SyncBody(detail::BodyProxy& bp, bool atStep);
     void RebuildBody(detail::BodyProxy& bp);
     void PlaceBody(detail::BodyProxy& bp);

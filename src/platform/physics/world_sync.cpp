@@ -228,8 +228,39 @@ BodyProxy* PhysicsWorld::Impl::DetachCollider(ColliderProxy& cp) {
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderProxy& cp) {
     if (!cp.ownInWorld) return;
     if (!cp.body && !cp.trigger) WakeBodiesNear(*cp.own);
-    world->removeCollisionObject(cp.own.get());
+    LeaveWorld(cp);
+}
+
+// A collider standing on its own (no body) joins only Bullet's broadphase, not its list of
+// objects: every step walks that list (bounds, islands, kinematic state), and a level's
+// thousands of walls would cost every step for nothing. Rays, sweeps, contacts and the
+// simulation meet them through the broadphase all the same.
+void PhysicsWorld::Impl::EnterWorld(ColliderProxy& cp, int group) {
+    btCollisionObject& o = *cp.own;
+    cp.ownInWorld = true;
+    cp.ownStanding = cp.body == nullptr;
+    if (!cp.ownStanding) {
+        world->addCollisionObject(&o, group, -1);
+        return;
+    }
+    btVector3 min, max;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+    o.setBroadphaseHandle(world->getBroadphase()->createProxy(min, max, o.getCollisionShape()->getShapeType(), &o,
+                                                              group, -1, world->getDispatcher()));
+}
+
+void PhysicsWorld::Impl::LeaveWorld(ColliderProxy& cp) {
+    btCollisionObject& o = *cp.own;
     cp.ownInWorld = false;
+    if (!cp.ownStanding) {
+        world->removeCollisionObject(&o);
+        return;
+    }
+    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
+        world->getBroadphase()->destroyProxy(proxy, world->getDispatcher());
+        o.setBroadphaseHandle(nullptr);
+    }
 }
 
 void PhysicsWorld::Impl::BuildCollider(ColliderProxy& cp) {
@@ -263,8 +294,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderProxy& cp) {
     cp.ownRecord.colliders = {&cp};
     cp.ownRecord.isBody = false;
     o.setUserPointer(&cp.ownRecord);
-    world->addCollisionObject(&o, LayerGroup(cp.layer), -1);
-    cp.ownInWorld = true;
+    EnterWorld(cp, LayerGroup(cp.layer));
     if (!cp.body && !cp.trigger) WakeBodiesNear(o);
 }
 
