@@ -1,7 +1,7 @@
 // What a frame's simulation costs as a level grows: the sandbox level with 70 and with 7,000
 // static walls. The goal: the walls that never move cost (almost) nothing, so the larger level's
 // frame costs under 1.5 times the smaller one's. And many colliders on one node cost in
-// proportion to their number: 1,000 and 8,000 boxes on one node, at the start and turning.
+// proportion to their number: 1,000 and 8,000 boxes on one node, at the start and moving.
 //
 // The frame is the engine's whole headless frame (input, physics steps, every component,
 // animation, late update); the walls stand in a grid beside the level, each a node with a box
@@ -106,21 +106,21 @@ void BM_StartOfManyCollidersOnOneNode(benchmark::State& state) {
 }
 BENCHMARK(BM_StartOfManyCollidersOnOneNode)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
-// The node turns every frame: every one of its boxes moves.
-void BM_FrameOfManyCollidersOnOneTurningNode(benchmark::State& state) {
+// The node slides to and fro every frame: every one of its boxes moves (a tenth of a unit, so
+// no box sweeps through its neighbours, which would measure their distance, not their number).
+void BM_FrameOfManyCollidersOnOneMovingNode(benchmark::State& state) {
     Engine engine;
     Node* crowded = AddCrowdedNode(*EmptyLevel(), static_cast<int>(state.range(0)));
     engine.RunFrames(2, kFrame);
-    float angle = 0;
+    long frame = 0;
     for (auto _ : state) {
-        angle += 1;
-        crowded->SetRotation(Quaternion::Euler(0, angle, 0));
+        crowded->SetPosition({(++frame % 2) * 0.1f, 0, 0});
         engine.Frame(kFrame);
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     SceneManager::Shutdown();
 }
-BENCHMARK(BM_FrameOfManyCollidersOnOneTurningNode)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameOfManyCollidersOnOneMovingNode)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace hm
