@@ -29,6 +29,10 @@ bool ClipLibrary::Has(std::string_view name) {
     return false;
 }
 
+bool ClipLibrary::IsMade(std::string_view name) { return Clips().count(name) > 0; }
+
+void ClipLibrary::Clear() { Clips().clear(); }
+
 void ClipLibrary::Add(ClipHandle clip) {
     if (clip) Clips()[clip->name()] = std::move(clip);
 }

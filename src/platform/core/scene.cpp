@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/assets/asset.hpp"
 
 namespace hm {
 
@@ -302,11 +301,6 @@ void Scene::MoveRootTo(Node* root, Scene& other) {
     other.rootPointers_.push_back(root);
 }
 
-Asset* Scene::AdoptAsset(std::unique_ptr<Asset> asset) {
-    Asset* raw = asset.get();
-    if (raw) ownedAssets_.push_back(std::move(asset));
-    return raw;
-}
 
 void Scene::Unload() {
     for (Node* root : std::vector<Node*>(rootPointers_)) Destroy(root);

@@ -17,7 +17,6 @@
 
 namespace hm {
 
-class Asset;
 
 class Scene : public Object {
 public:
@@ -83,8 +82,14 @@ public:
     void MoveRootTo(Node* root, Scene& other);
 
     // --- assets ---------------------------------------------------------------------
-    // Keeps a private copy of an asset alive as long as the scene.
-    Asset* AdoptAsset(std::unique_ptr<Asset> asset);
+    // Keeps a private copy of an asset alive as long as the scene. Any object will do: core
+    // owns it without knowing what an asset is.
+    template <class T>
+    T* AdoptAsset(std::unique_ptr<T> asset) {
+        T* raw = asset.get();
+        if (raw) ownedAssets_.push_back(std::move(asset));
+        return raw;
+    }
 
     // --- lifecycle, driven by the engine ---------------------------------------------
     // Runs Awake then OnEnable for every component of the active tree, in file order.
@@ -139,7 +144,7 @@ private:
     std::vector<Ref<Node>> pendingDestroyNodes_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     bool flushing_ = false;
-    std::vector<std::unique_ptr<Asset>> ownedAssets_;
+    std::vector<std::unique_ptr<Object>> ownedAssets_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
 
     // Per-type lists of components: a component joining the scene is offered to each list,
