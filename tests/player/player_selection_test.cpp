@@ -9,7 +9,7 @@
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/preference_store.hpp"
-#include "support/profile_store.hpp"
+#include "support/installed_profile.hpp"
 #include "player/player_controller.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/profile_keys.hpp"
@@ -20,14 +20,8 @@ namespace {
 
 class PlayerSelectionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        ZorvikPlayerPrefs::SetStore(store_.get());
-    }
     void TearDown() override {
         SceneManager::Shutdown();
-        ZorvikPlayerPrefs::SetStore(nullptr);
     }
 
     Scene* Load(const char* text) {
@@ -38,8 +32,7 @@ protected:
         return scene;
     }
 
-    testing::TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
+    testing::InstalledProfile profile_;
     Engine engine_;
 };
 
