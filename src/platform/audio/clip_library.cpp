@@ -38,7 +38,8 @@ void ClipLibrary::Add(ClipHandle clip) {
 }
 
 void ClipLibrary::SynthesizeAll() {
-    for (std::string_view name : SynthesizedClipNames()) Find(name);
+    for (std::string_view name : SynthesizedClipNames())
+        if (ClipHandle clip = Find(name)) clip->samples();
 }
 
 }  // namespace hm

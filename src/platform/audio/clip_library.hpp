@@ -22,7 +22,8 @@ public:
     static void Clear();
     // Adds a clip under its name, replacing one of the same name.
     static void Add(ClipHandle clip);
-    // Synthesizes every built-in clip not made yet (start-up, so no sound is made mid-game).
+    // Synthesizes every built-in clip not made yet, samples and all (a run with sound, at
+    // start-up, so no sound is made mid-game).
     static void SynthesizeAll();
 };
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/app/command_line.hpp"
@@ -40,6 +41,24 @@ TEST(AudioStartup, AHeadlessRunSynthesizesOnlyTheClipsItPlays) {
     ASSERT_TRUE(ClipLibrary::Find("shot"));
     for (std::string_view name : SynthesizedClipNames()) EXPECT_EQ(ClipLibrary::IsMade(name), name == "shot") << name;
     StopAudioForRun();
+}
+
+// The music loop is played by its length on the silent backend; its samples are made only
+// when something reads them (a sound card, the loopback, or a run with sound at start-up).
+TEST(AudioStartup, TheMusicIsSynthesizedOnlyWhenItsSamplesAreRead) {
+    ClipLibrary::Clear();
+    const ClipHandle music = ClipLibrary::Find("music");
+    ASSERT_TRUE(music);
+    EXPECT_FALSE(music->HasSamples());
+    EXPECT_GT(music->lengthSeconds(), 5.0);
+    const std::size_t frames = music->frameCount();
+    EXPECT_EQ(music->samples().size(), frames);
+    EXPECT_TRUE(music->HasSamples());
+    EXPECT_TRUE(std::any_of(music->samples().begin(), music->samples().end(), [](float s) { return s != 0.0f; }));
+
+    ClipLibrary::Clear();
+    ClipLibrary::SynthesizeAll();
+    EXPECT_TRUE(ClipLibrary::Find("music")->HasSamples()) << "a run with sound makes everything at start-up";
 }
 
 }  // namespace
