@@ -154,8 +154,8 @@ void Node::SetSceneRecursive(Scene* scene) {
         old->UnregisterNodeComponents(*this);
         old->CompactLists();
     }
+    if (old && old != scene) ++sceneMoveEpoch_;
     scene_ = scene;
-    ++hierarchyEpoch_;
     if (scene_)
         for (auto& c : components_) scene_->RegisterComponent(c.get());
     for (Node* child : childPointers_) child->SetSceneRecursive(scene);

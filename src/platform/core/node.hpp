@@ -107,6 +107,8 @@ public:
     // parent (hierarchyEpoch): caches such as the physics world skip a scan when neither moved.
     static std::uint64_t changeEpoch() { return changeEpoch_; }
     static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
+    // Changes whenever a node leaves one scene for another (kept across a load).
+    static std::uint64_t sceneMoveEpoch() { return sceneMoveEpoch_; }
     // Changes whenever any node's tag changes (caches of tagged nodes look at it).
     static std::uint64_t tagEpoch() { return tagEpoch_; }
     // A watcher stays until removed; it must be removed before it goes.
@@ -207,6 +209,7 @@ private:
     static inline std::uint64_t changeEpoch_ = 0;
     static inline std::uint64_t hierarchyEpoch_ = 0;
     static inline std::uint64_t tagEpoch_ = 0;
+    static inline std::uint64_t sceneMoveEpoch_ = 0;
 };
 
 template <class T>

@@ -223,6 +223,7 @@ struct PhysicsWorld::Impl {
     std::uint64_t syncedChangeEpoch = 0;
     std::uint64_t syncedHierarchyEpoch = 0;
     std::uint64_t syncedAttachEpoch = 0;
+    std::uint64_t syncedSceneMoveEpoch = 0;
     // What a sync must read: the colliders whose node moved or that changed (most of a level
     // stands still), and those whose geometry changed since the last step, to sweep and record.
     std::vector<detail::ColliderProxy*> pendingColliders;

@@ -102,12 +102,15 @@ void PhysicsWorld::Impl::Sync(bool atStep) {
         return;
     }
     Bullet();
-    // Only a change of the tree (or a body coming or going) can hand a collider to another
-    // scene or body; a frame in which things merely move reads just the moved colliders.
-    const bool treeChanged = syncedHierarchyEpoch != Node::hierarchyEpoch();
-    if (treeChanged) HandOverStrays();
+    // Only a node leaving for another scene hands colliders over; only a re-parenting or a
+    // body coming or going can change which body holds which collider. A frame in which
+    // things merely move, appear or vanish reads just those colliders.
+    if (syncedSceneMoveEpoch != Node::sceneMoveEpoch()) {
+        HandOverStrays();
+        syncedSceneMoveEpoch = Node::sceneMoveEpoch();
+    }
     if (atStep) SyncRagdolls();
-    if (treeChanged || syncedAttachEpoch != attachEpoch) {
+    if (syncedHierarchyEpoch != Node::hierarchyEpoch() || syncedAttachEpoch != attachEpoch) {
         IndexBodies();
         for (auto& cp : colliders) SyncAttachment(*cp);
         syncedAttachEpoch = attachEpoch;
@@ -116,6 +119,7 @@ void PhysicsWorld::Impl::Sync(bool atStep) {
     std::vector<ColliderProxy*> due;
     due.swap(pendingColliders);
     for (ColliderProxy* cp : due) cp->queued = false;
+    for (ColliderProxy* cp : due) SyncAttachment(*cp);
     for (ColliderProxy* cp : due) SyncCollider(*cp);
     for (auto& bp : bodies) SyncBody(*bp, atStep);
     retiredShapes.clear();
