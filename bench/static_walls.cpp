@@ -1,7 +1,7 @@
 // What a frame's simulation costs as a level grows: the sandbox level with 70 and with 7,000
 // static walls. The goal: the walls that never move cost (almost) nothing, so the larger level's
 // frame costs under 1.5 times the smaller one's. And many colliders on one node cost in
-// proportion to their number: 1,000 and 8,000 boxes on one node, at the start and moving.
+// proportion to their number: 1,000 and 8,000 boxes on one node, from start to end and moving.
 //
 // The frame is the engine's whole headless frame (input, physics steps, every component,
 // animation, late update); the walls stand in a grid beside the level, each a node with a box
@@ -92,19 +92,17 @@ Scene* EmptyLevel() {
     return SceneManager::Activate(std::move(r.scene));
 }
 
-// The node's boxes made and brought into the world: the level's start.
-void BM_StartOfManyCollidersOnOneNode(benchmark::State& state) {
+// The node's boxes made, brought into the world and unloaded: a level's start and end.
+void BM_StartAndEndOfManyCollidersOnOneNode(benchmark::State& state) {
     for (auto _ : state) {
         Engine engine;
         AddCrowdedNode(*EmptyLevel(), static_cast<int>(state.range(0)));
         engine.Frame(kFrame);
-        state.PauseTiming();
         SceneManager::Shutdown();
-        state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_StartOfManyCollidersOnOneNode)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartAndEndOfManyCollidersOnOneNode)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // The node slides to and fro every frame: every one of its boxes moves (a tenth of a unit, so
 // no box sweeps through its neighbours, which would measure their distance, not their number).

@@ -21,7 +21,19 @@ void Node::SetLayer(int layer) {
     for (NodeWatcher* watcher : watchers_) watcher->NodeChanged(*this);
 }
 
-void Node::RemoveWatcher(NodeWatcher* watcher) { std::erase(watchers_, watcher); }
+void Node::AddWatcher(NodeWatcher* watcher) {
+    watcher->watchIndex_ = watchers_.size();
+    watchers_.push_back(watcher);
+}
+
+// Watchers are told in no particular order, so the last one fills the gap.
+void Node::RemoveWatcher(NodeWatcher* watcher) {
+    const std::size_t at = watcher->watchIndex_;
+    if (at >= watchers_.size() || watchers_[at] != watcher) return;
+    watchers_[at] = watchers_.back();
+    watchers_[at]->watchIndex_ = at;
+    watchers_.pop_back();
+}
 
 std::string Node::Path() const {
     if (!parent_) return name_;

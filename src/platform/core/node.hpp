@@ -24,7 +24,11 @@ public:
     virtual void NodeChanged(Node& node) = 0;
 
 protected:
-    ~NodeWatcher() = default;
+    virtual ~NodeWatcher() = default;
+
+private:
+    friend class Node;
+    std::size_t watchIndex_ = 0;  // its place among its node's watchers: removal takes no search
 };
 
 class Node : public Object {
@@ -112,7 +116,7 @@ public:
     // Changes whenever any node's tag changes (caches of tagged nodes look at it).
     static std::uint64_t tagEpoch() { return tagEpoch_; }
     // A watcher stays until removed; it must be removed before it goes.
-    void AddWatcher(NodeWatcher* watcher) { watchers_.push_back(watcher); }
+    void AddWatcher(NodeWatcher* watcher);
     void RemoveWatcher(NodeWatcher* watcher);
 
     // --- components -----------------------------------------------------------------

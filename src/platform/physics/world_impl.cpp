@@ -125,6 +125,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     cp->pending = &pendingColliders;
     cp->Queue();
     c.node().AddWatcher(cp.get());
+    cp->index = colliders.size();
     colliders.push_back(std::move(cp));
     dirty = true;
 }
@@ -138,7 +139,12 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     if (cp->movedSinceStep) std::erase(movedSinceStep, cp);
     c.proxy_ = nullptr;
     c.world_ = nullptr;
-    std::erase_if(colliders, [cp](const std::unique_ptr<ColliderProxy>& p) { return p.get() == cp; });
+    const std::size_t at = cp->index;
+    if (at != colliders.size() - 1) {
+        std::swap(colliders[at], colliders.back());
+        colliders[at]->index = at;
+    }
+    colliders.pop_back();
     dirty = true;
 }
 

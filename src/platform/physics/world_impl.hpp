@@ -57,6 +57,7 @@ struct ShapeSize {
 // so a sync reads only what moved or changed.
 struct ColliderProxy final : NodeWatcher {
     Collider* collider = nullptr;
+    std::size_t index = 0;  // its place in the world's list of colliders
     std::vector<ColliderProxy*>* pending = nullptr;  // the world's list to sync
     bool queued = false;                             // on that list now
     bool movedSinceStep = false;                     // on the world's list of colliders to sweep
@@ -210,7 +211,8 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     detail::PairFilter pairFilter;
 
-    std::vector<std::unique_ptr<detail::ColliderProxy>> colliders;  // registration order
+    // In no particular order (a removed one's place goes to the last): `order` ranks them.
+    std::vector<std::unique_ptr<detail::ColliderProxy>> colliders;
     std::vector<std::unique_ptr<detail::BodyProxy>> bodies;
     std::vector<std::unique_ptr<detail::JointProxy>> joints;
     std::vector<Ragdoll*> ragdolls;
