@@ -119,7 +119,7 @@ void Scene::CompactLists() {
         if (cache->stale) cache->DropUnlisted();
     auto gone = [](Component* c) { return !c->listed_; };
     std::erase_if(components_, gone);
-    std::erase_if(pendingStart_, gone);
+    std::erase_if(pendingStart_, [&](Component* c) { return gone(c) && LeaveStartList(c); });
     for (auto& list : hookLists_) std::erase_if(list, gone);
 }
 
@@ -136,7 +136,10 @@ void Scene::ActivateComponent(Component* c) {
         // The node's own scene: an earlier Awake on it may have moved it (DontDestroyOnLoad)
         // while this scene was still waking it.
         std::vector<Component*>& starts = c->node_->scene_ ? c->node_->scene_->pendingStart_ : pendingStart_;
-        if (!c->started_ && std::find(starts.begin(), starts.end(), c) == starts.end()) starts.push_back(c);
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            starts.push_back(c);
+        }
     }
 }
 
@@ -184,7 +187,7 @@ void Scene::RunPendingStarts() {
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return (c->started_ || c->destroyed_) && LeaveStartList(c); });
 }
 
 template <class Fn>
@@ -293,7 +296,10 @@ void Scene::MoveRootTo(Node* root, Scene& other) {
     // Carry over lifecycle progress: started components keep running in the other scene.
     std::function<void(Node&)> carry = [&](Node& n) {
         for (auto& c : n.components_)
-            if (c->enabledCalled_ && !c->started_) other.pendingStart_.push_back(c.get());
+            if (c->enabledCalled_ && !c->started_ && !c->startQueued_) {
+                c->startQueued_ = true;
+                other.pendingStart_.push_back(c.get());
+            }
         for (Node* child : n.childPointers_) carry(*child);
     };
     carry(*owned);

@@ -169,6 +169,11 @@ private:
         }
     };
     static bool Listed(const Component* c) { return c->listed_; }
+    // Marks a component as off the list of components to start; true, for erase_if.
+    static bool LeaveStartList(Component* c) {
+        c->startQueued_ = false;
+        return true;
+    }
     // Takes a component off every list (the lists drop it at the next compaction or read).
     void Unlist(Component* c);
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeCacheBase>> typeCaches_;

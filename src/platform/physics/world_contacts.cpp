@@ -91,6 +91,7 @@ void PhysicsWorld::Impl::SweepMovedColliders() {
     // end colliders; the list is only read here, and their removal takes them off it.
     for (std::size_t i = 0; i < movedSinceStep.size(); ++i) {
         ColliderProxy& cp = *movedSinceStep[i];
+        if (!cp.collider) continue;  // removed since it moved
         if (!cp.hasStepPose || !cp.shape) continue;
         const ObjectRecord* self = cp.Record();
         if (!self) continue;

@@ -135,14 +135,16 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     if (!cp) return;
     if (detail::BodyProxy* bp = DetachCollider(*cp)) RebuildBody(*bp);
     c.node().RemoveWatcher(cp);
-    if (cp->queued) std::erase(pendingColliders, cp);
-    if (cp->movedSinceStep) std::erase(movedSinceStep, cp);
     c.proxy_ = nullptr;
     c.world_ = nullptr;
     const std::size_t at = cp->index;
     if (at != colliders.size() - 1) {
         std::swap(colliders[at], colliders.back());
         colliders[at]->index = at;
+    }
+    if (cp->queued || cp->movedSinceStep) {
+        cp->collider = nullptr;
+        retiredColliders.push_back(std::move(colliders.back()));
     }
     colliders.pop_back();
     dirty = true;

@@ -230,6 +230,9 @@ struct PhysicsWorld::Impl {
     // stands still), and those whose geometry changed since the last step, to sweep and record.
     std::vector<detail::ColliderProxy*> pendingColliders;
     std::vector<detail::ColliderProxy*> movedSinceStep;
+    // Removed colliders still on one of those lists (their collider is null): freed once the
+    // lists have let go of them, so a removal never searches a list.
+    std::vector<std::unique_ptr<detail::ColliderProxy>> retiredColliders;
     // The body on each node that holds one, for finding a collider's body without asking every
     // component of its node and its ancestors.
     std::unordered_map<const Node*, detail::BodyProxy*> bodyOfNode;

@@ -119,6 +119,7 @@ void PhysicsWorld::Impl::Sync(bool atStep) {
     std::vector<ColliderProxy*> due;
     due.swap(pendingColliders);
     for (ColliderProxy* cp : due) cp->queued = false;
+    std::erase_if(due, [](const ColliderProxy* cp) { return cp->collider == nullptr; });
     for (ColliderProxy* cp : due) SyncAttachment(*cp);
     for (ColliderProxy* cp : due) SyncCollider(*cp);
     for (auto& bp : bodies) SyncBody(*bp, atStep);
@@ -503,11 +504,13 @@ void PhysicsWorld::Impl::WriteBackBodies() {
 void PhysicsWorld::Impl::RecordStepPoses() {
     for (ColliderProxy* cp : movedSinceStep) {
         cp->movedSinceStep = false;
+        if (!cp->collider) continue;
         cp->hasStepPose = true;
         cp->stepCenter = cp->geometry.center;
         cp->stepRotation = cp->geometry.rotation;
     }
     movedSinceStep.clear();
+    std::erase_if(retiredColliders, [](const auto& cp) { return !cp->queued; });
 }
 
 }  // namespace hm
