@@ -1,7 +1,9 @@
 // The whole road of a shot in the shipped sandbox, played by the game binary from an input
 // script: press, drag out of cover, aim, release; the bullets fly the previewed paths into
-// the dummies' heads, the first position is cleared, the character runs on to the empty last
-// position and the level is won.
+// the guards' heads (the patrolling one as it crosses the aim, the standing one from behind),
+// the first position is cleared, the character runs on to the empty last position and the
+// level is won. Shooting the standing guard first lets the patrolling one find the body: it
+// searches, finds the player and the level is lost.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,26 +12,24 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
+#include "level/game_enums.hpp"
 #include "platform/assets/json_fields.hpp"
 #include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_contoller.hpp"
+#include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
-#include "support/process_runner.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
 
 const std::string kScripts = std::string(HARROWMARK_TEST_DIR) + "/e2e/fixtures/";
 
-struct GameRun {
-    int exitCode = -1;
-    Json summary;     // the last line of the output
-    std::string out;  // everything printed
-};
+using test::DumpedNode;
+using test::GameRun;
 
 // A first-run profile, written by the game's own profile code, with `character` selected.
 void WriteProfileSelecting(const std::string& path, const std::string& character, int characterId) {
@@ -46,39 +46,32 @@ struct Character {
     int id = 0;
 };
 
-// A headless sandbox run on a profile of its own (the player's profile is never used): a
-// fresh one, or one that selects `character`.
-GameRun PlaySandbox(const std::string& script, const std::string& extra, const Character* character = nullptr) {
-    std::string testName = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+// A headless sandbox run on the profile at `profile`.
+GameRun RunSandbox(const std::string& script, const std::string& extra, const std::string& profile) {
+    return test::RunGameBinary("--headless --scene 1 --seed 7 --profile " + profile + " --input " +
+                               (script.front() == '/' ? script : kScripts + script) + " " + extra);
+}
+
+// A profile file of this test's own (the player's profile is never used).
+std::string TestProfilePath() {
+    std::string testName = testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : testName)
         if (c == '/') c = '_';
-    const std::string profile = ::testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
+    return testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
+}
+
+// A headless sandbox run on a profile of its own: a fresh one, or one that selects
+// `character`.
+GameRun PlaySandbox(const std::string& script, const std::string& extra, const Character* character = nullptr) {
+    const std::string profile = TestProfilePath();
     std::remove(profile.c_str());
     if (character) WriteProfileSelecting(profile, character->name, character->id);
-    const testing::ProcessRun process = testing::RunGameBinary(
-        "--headless --scene 1 --seed 7 --profile " + profile + " --input " +
-        (script.front() == '/' ? script : kScripts + script) + " " + extra);
-    GameRun run;
-    run.exitCode = process.exitCode;
-    run.out = process.out;
-    run.summary = Json::parse(process.LastLine(), nullptr, false);
+    GameRun run = RunSandbox(script, extra, profile);
     std::remove(profile.c_str());
     return run;
 }
 
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return Json::parse(s.str(), nullptr, false);
-}
-
-// The dumped node at `path`, or null.
-const Json* DumpedNode(const Json& dump, const std::string& path) {
-    for (const Json& node : dump["nodes"])
-        if (node.value("path", "") == path) return &node;
-    return nullptr;
-}
+Json ReadJson(const std::string& path) { return test::ReadJsonFile(path); }
 
 const Json* DumpedComponent(const Json& node, const std::string& type) {
     for (const Json& component : node["components"])
@@ -86,7 +79,7 @@ const Json* DumpedComponent(const Json& node, const std::string& type) {
     return nullptr;
 }
 
-TEST(SandboxEndToEnd, TwoAimedShotsClearTheFirstPositionAndTheRunToTheEmptyLastOneWins) {
+TEST(SandboxEndToEnd, TwoTimedShotsKillBothGuardsAndTheRunToTheEmptyLastPositionWins) {
     GameRun run = PlaySandbox("win_sandbox.json", "--seconds 12");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     ASSERT_TRUE(run.summary.is_object()) << run.out;
@@ -97,7 +90,59 @@ TEST(SandboxEndToEnd, TwoAimedShotsClearTheFirstPositionAndTheRunToTheEmptyLastO
     EXPECT_EQ(s.value("remaining_bullets", -1), 3);
     EXPECT_EQ(s.value("enemies_left", -1), 0);
     EXPECT_EQ(s.value("position_index", -1), 1);
-    EXPECT_EQ(s.value("score", -1), 20) << "two shots of 10; dummies carry no kill score";
+    EXPECT_EQ(s.value("score", -1), 370) << "two shots of 10, two kills of 100, nobody alerted, three bullets left at 50";
+}
+
+// The standing guard shot first: the patrolling one sees the body (-20), stands searching
+// with its cone growing, walks its tracking route, sees the player stepping out again and
+// catches him.
+TEST(SandboxEndToEnd, AGuardThatFindsItsDeadTeammateSearchesAndCatchesThePlayer) {
+    const std::string searching = testing::TempDir() + "/e2e_searching_" + std::to_string(::getpid()) + ".json";
+    const std::string caught = testing::TempDir() + "/e2e_caught_" + std::to_string(::getpid()) + ".json";
+    ASSERT_EQ(PlaySandbox("caught_sandbox.json", "--frames 120 --dump " + searching).exitCode, 0);
+    GameRun run = PlaySandbox("caught_sandbox.json", "--seconds 12 --dump " + caught);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "lost") << s.dump();
+    EXPECT_EQ(s.value("player_state", ""), "Surrender");
+    EXPECT_EQ(s.value("shots", -1), 1);
+    EXPECT_EQ(s.value("enemies_left", -1), 1) << "the patrolling guard lives";
+    EXPECT_EQ(s.value("score", -1), 10 + 100 - 20 + 4 * 50) << "a shot, a kill, the alert and four bullets left";
+
+    auto guard = [](const Json& dump, const char* name) -> const Json* {
+        const Json* node = DumpedNode(dump, std::string("Guards/") + name);
+        return node ? DumpedComponent(*node, "EnemyController") : nullptr;
+    };
+    auto radius = [](const Json& dump, const char* name) {
+        const Json* eye = DumpedNode(dump, std::string("Guards/") + name + "/ViewCone/Eye");
+        const Json* fov = eye ? DumpedComponent(*eye, "FieldOfView") : nullptr;
+        return fov ? fov->value("viewRadius", -1.0f) : -1.0f;
+    };
+    const Json early = ReadJson(searching);
+    const Json late = ReadJson(caught);
+    std::remove(searching.c_str());
+    std::remove(caught.c_str());
+    const Json* standing = guard(late, "StandingGuard");
+    const Json* patrol = guard(early, "PatrolGuard");
+    const Json* catcher = guard(late, "PatrolGuard");
+    ASSERT_TRUE(standing && patrol && catcher);
+    EXPECT_EQ(standing->value("state", -1), static_cast<int>(EnemyState::Dead));
+    EXPECT_FALSE(standing->value("isTracking", true));
+    EXPECT_EQ(patrol->value("state", -1), static_cast<int>(EnemyState::IdleCombat)) << "stands searching";
+    EXPECT_TRUE(patrol->value("isTracking", false));
+    EXPECT_GT(radius(early, "PatrolGuard"), 9.5f) << "its cone grows while it searches";
+    EXPECT_EQ(catcher->value("state", -1), static_cast<int>(EnemyState::CatchingPlayer));
+    EXPECT_TRUE(catcher->value("isTracking", false));
+    EXPECT_GT(radius(late, "PatrolGuard"), radius(early, "PatrolGuard"));
+    EXPECT_FLOAT_EQ(radius(late, "StandingGuard"), 8) << "a dead guard's cone stays as it was";
+    const Json* cone = DumpedNode(late, "Guards/StandingGuard/ViewCone");
+    ASSERT_NE(cone, nullptr);
+    EXPECT_FALSE(cone->value("active", true)) << "a dead guard's cone is hidden";
+    int routes = 0;
+    for (const Json& node : late["nodes"])
+        routes += node.value("path", "") == "Level/Positions/Routes/Positions" ||
+                  node.value("path", "") == "Level/Positions/Routes/TrackingPositions";
+    EXPECT_EQ(routes, 2) << "the dead guard's two route containers are gone, the living guard's stay";
 }
 
 // Every character the profile can select clears the sandbox with the same two aimed shots,
@@ -113,6 +158,7 @@ TEST_P(SandboxWonBy, TwoAimedShots) {
     EXPECT_EQ(s.value("outcome", ""), "won") << character.name << ": " << s.dump();
     EXPECT_EQ(s.value("shots", -1), 2);
     EXPECT_EQ(s.value("enemies_left", -1), 0);
+    EXPECT_EQ(s.value("score", -1), 370) << character.name << ": 220 in play and three bullets left at 50";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, SandboxWonBy,
@@ -124,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(EveryCharacter, SandboxWonBy,
 // Down, a drag out of cover and the release all within two frames: the shot flies the
 // flicked direction rather than spending a bullet on an empty path.
 TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
-    const std::string dump = ::testing::TempDir() + "/e2e_flick_" + std::to_string(::getpid()) + ".json";
+    const std::string dump = testing::TempDir() + "/e2e_flick_" + std::to_string(::getpid()) + ".json";
     GameRun run = PlaySandbox("flick_sandbox.json", "--frames 16 --dump " + dump);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.summary.value("shots", -1), 1) << run.summary.dump();
@@ -140,11 +186,11 @@ TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
     EXPECT_GT((*bullet)["position"][2].get<float>(), path[0][2].get<float>() + 0.1f) << "it has left the muzzle";
 }
 
-// Both shots at the left dummy: the first takes it down, the second passes through where it
-// stood, so the level is not won; the HUD counts bullets and targets left.
-TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
-    const std::string dump = ::testing::TempDir() + "/e2e_twice_" + std::to_string(::getpid()) + ".json";
-    GameRun run = PlaySandbox("same_dummy_twice_sandbox.json", "--seconds 6 --dump " + dump);
+// Both shots at the standing guard: the first takes it down, the second passes over the body
+// lying where it stood, so the level is not won; the HUD counts bullets and targets left.
+TEST(SandboxEndToEnd, AFallenGuardCountsOnceAndTheHudShowsWhatIsLeft) {
+    const std::string dump = testing::TempDir() + "/e2e_twice_" + std::to_string(::getpid()) + ".json";
+    GameRun run = PlaySandbox("same_guard_twice_sandbox.json", "--seconds 6 --dump " + dump);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Json& s = run.summary;
     EXPECT_EQ(s.value("shots", -1), 2);
@@ -154,11 +200,11 @@ TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
 
     const Json scene = ReadJson(dump);
     std::remove(dump.c_str());
-    const Json* fallen = DumpedNode(scene, "Targets/Dummy1/Head");
-    const Json* standing = DumpedNode(scene, "Targets/Dummy2/Head");
+    const Json* fallen = DumpedNode(scene, "Guards/StandingGuard/Hips/Spine/Chest/Head");
+    const Json* standing = DumpedNode(scene, "Guards/PatrolGuard/Hips/Spine/Chest/Head");
     ASSERT_TRUE(fallen && standing);
-    EXPECT_LT((*fallen)["position"][1].get<float>(), 0.5f) << "the hit dummy lies on the ground";
-    EXPECT_NEAR((*standing)["position"][1].get<float>(), 1.7f, 1e-3f);
+    EXPECT_LT((*fallen)["position"][1].get<float>(), 0.5f) << "the ragdoll lies on the ground";
+    EXPECT_GT((*standing)["position"][1].get<float>(), 1.5f) << "the other guard stands";
     for (const auto& [path, shown] : {std::pair{"Level/Canvas/Hud/BulletCount", "3"}, {"Level/Canvas/Hud/EnemyCount", "1"}}) {
         const Json* counter = DumpedNode(scene, path);
         ASSERT_NE(counter, nullptr) << path;
@@ -172,7 +218,7 @@ TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
 // twice as long, aims exactly as on the phone the level was laid out for: out to 0.8 base
 // radii, back to exactly 0.5 and released there fires nothing on either.
 TEST(SandboxEndToEnd, TheSameHandMotionAimsTheSameOnABiggerScreen) {
-    const std::string doubled = ::testing::TempDir() + "/e2e_doubled_" + std::to_string(::getpid()) + ".json";
+    const std::string doubled = testing::TempDir() + "/e2e_doubled_" + std::to_string(::getpid()) + ".json";
     Json script = ReadJson(kScripts + "short_drag_sandbox.json");
     ASSERT_TRUE(script.is_array());
     for (Json& event : script) {
@@ -207,11 +253,11 @@ TEST(SandboxEndToEnd, AReleaseAtExactlyTheMinimumInputStepsBackWithoutFiring) {
 }
 
 TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoints) {
-    const std::string aiming = ::testing::TempDir() + "/e2e_aiming_" + std::to_string(::getpid()) + ".json";
-    const std::string flying = ::testing::TempDir() + "/e2e_flying_" + std::to_string(::getpid()) + ".json";
-    // The first shot is released at frame 60; the bullet is in the air a few frames later.
-    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 55 --dump " + aiming).exitCode, 0);
-    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 64 --dump " + flying).exitCode, 0);
+    const std::string aiming = testing::TempDir() + "/e2e_aiming_" + std::to_string(::getpid()) + ".json";
+    const std::string flying = testing::TempDir() + "/e2e_flying_" + std::to_string(::getpid()) + ".json";
+    // The first shot is released at frame 121; the bullet is in the air a few frames later.
+    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 115 --dump " + aiming).exitCode, 0);
+    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 125 --dump " + flying).exitCode, 0);
 
     const Json preview = ReadJson(aiming);
     const Json* line = DumpedNode(preview, "Rio/Trajectory");
@@ -252,9 +298,9 @@ TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoin
 // With reflective shots, an aim at the middle of the mirror's face bounces there and comes
 // back into the play area: nothing behind the mirror catches the line first.
 TEST(SandboxEndToEnd, AReflectiveAimAtTheMirrorsMiddleBounces) {
-    const std::string tag = std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    const std::filesystem::path assets = std::filesystem::path(::testing::TempDir()) / ("e2e_reflective_assets_" + tag);
-    const std::string dump = ::testing::TempDir() + "/e2e_reflective_" + tag + ".json";
+    const std::string tag = std::to_string(::getpid()) + "_" + testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path assets = std::filesystem::path(testing::TempDir()) / ("e2e_reflective_assets_" + tag);
+    const std::string dump = testing::TempDir() + "/e2e_reflective_" + tag + ".json";
     std::filesystem::remove_all(assets);
     std::filesystem::copy(std::filesystem::path(HARROWMARK_TEST_DIR) / ".." / "assets", assets, std::filesystem::copy_options::recursive);
     const std::filesystem::path settings = assets / "settings" / "player_aim_trajectory.json";
@@ -305,6 +351,65 @@ INSTANTIATE_TEST_SUITE_P(NamesNoCharacter, SandboxWithUnknownSelection,
                          [](const ::testing::TestParamInfo<Character>& testCase) {
                              return testCase.param.name.empty() ? std::string("Empty") : "Named_" + testCase.param.name;
                          });
+
+// A win is settled in the profile the game leaves behind: the sandbox (level 1) won with
+// 370 points is two stars (two from 250, three from 400) and 2 gold; level 2 opens.
+TEST(SandboxEndToEnd, AWinSavesTheStarsTheReachedLevelAndTheGold) {
+    const std::string profile = TestProfilePath();
+    std::remove(profile.c_str());
+    GameRun run = RunSandbox("win_sandbox.json", "--seconds 12", profile);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "won") << s.dump();
+    EXPECT_EQ(s.value("stars", -1), 2);
+    EXPECT_EQ(s.value("gold_reward", -1), 2);
+    EXPECT_EQ(s.value("next_level_offered", true), false) << "the sandbox is the last level for now";
+
+    ZorvikPlayerPrefs::SetKeys(LoadProfileKeys(DefaultProfileKeysPath()));
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(profile);
+    ZorvikPlayerPrefs::SetStore(store.get());
+    EXPECT_EQ(PlayerPrefsContoller::GetLevelStars(1), 2);
+    EXPECT_EQ(PlayerPrefsContoller::GetReachedLevel(), 2);
+    EXPECT_EQ(ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::GoldCoins), 22) << "20 to start with, 2 won";
+    EXPECT_EQ(ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::PlayedGames), 1);
+    ZorvikPlayerPrefs::SetStore(nullptr);
+    store.reset();
+    std::remove(profile.c_str());
+}
+
+// Five shots that hit nothing: the last bullet loses the level three seconds later, with
+// no stars and no gold; the end panel's retry starts it again.
+TEST(SandboxEndToEnd, MissingWithEveryBulletLosesTheLevelAndRetryPlaysItAgain) {
+    GameRun run = PlaySandbox("miss_every_bullet_sandbox.json", "--frames 700");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "lost") << s.dump();
+    EXPECT_EQ(s.value("shots", -1), 5);
+    EXPECT_EQ(s.value("remaining_bullets", -1), 0);
+    EXPECT_EQ(s.value("stars", -1), 0);
+    EXPECT_EQ(s.value("gold_reward", -1), 0);
+
+    // The end panel's retry, tapped by its path, plays the level again from the start.
+    GameRun again = PlaySandbox("lose_then_restart_sandbox.json", "--frames 620");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(again.summary.value("outcome", ""), "none") << again.summary.dump();
+    EXPECT_EQ(again.summary.value("remaining_bullets", -1), 5);
+    EXPECT_EQ(again.summary.value("shots", -1), 0);
+}
+
+// The HUD's buttons pressed by node path: pause, then resume from the pause panel.
+TEST(SandboxEndToEnd, AScriptPausesAndResumesByTappingTheHudsButtons) {
+    const std::string script = testing::TempDir() + "/e2e_pause_" + std::to_string(::getpid()) + ".json";
+    std::ofstream(script) << R"([{"frame": 20, "type": "tap", "node": "Level/Canvas/Hud/Pause"},
+                                 {"frame": 60, "type": "tap", "node": "Level/Canvas/Hud/PauseMenuPanel/Resume"}])";
+    GameRun paused = PlaySandbox(script, "--frames 50");
+    GameRun resumed = PlaySandbox(script, "--frames 90");
+    std::remove(script.c_str());
+    ASSERT_EQ(paused.exitCode, 0) << paused.out;
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
+    EXPECT_EQ(paused.summary.value("paused", false), true) << paused.summary.dump();
+    EXPECT_EQ(resumed.summary.value("paused", true), false) << resumed.summary.dump();
+}
 
 }  // namespace
 }  // namespace hm

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/render/image.hpp"
-#include "support/process_runner.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
@@ -24,7 +24,7 @@ std::string FixtureArgs() {
            "/window_profile_" + std::to_string(getpid()) + ".sqlite";
 }
 
-testing::ProcessRun RunGame(const std::string& args) { return testing::RunGameBinary(FixtureArgs() + " " + args); }
+test::GameRun RunGame(const std::string& args) { return test::RunGameBinary(FixtureArgs() + " " + args); }
 
 std::string TempFile(const std::string& name) {
     return ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name;
@@ -33,7 +33,7 @@ std::string TempFile(const std::string& name) {
 TEST(Window, OpensAtTheAskedSizeAndWritesTheLastFrameAndItsStatistics) {
     const std::string shot = TempFile("window.png");
     std::remove(shot.c_str());
-    testing::ProcessRun r = RunGame("--has-window");
+    test::GameRun r = RunGame("--has-window");
     ASSERT_EQ(r.exitCode, 0) << "no window can open here: " << r.out;
     r = RunGame("--frames 20 --size 180x320 --stats --screenshot " + shot);
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -96,10 +96,10 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
 }
 
 TEST(Window, AScreenshotThatCannotBeWrittenFailsTheRunWithOneLine) {
-    testing::ProcessRun r = RunGame("--frames 3 --size 90x160 --screenshot /no-such-folder/shot.png");
+    test::GameRun r = RunGame("--frames 3 --size 90x160 --screenshot /no-such-folder/shot.png");
     EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_EQ(r.Count("cannot write the screenshot /no-such-folder/shot.png"), 1) << r.out;
-    EXPECT_NE(r.LastLine().find(R"("frames":3)"), std::string::npos) << "the summary line is still written: " << r.out;
+    EXPECT_EQ(test::Count(r, "cannot write the screenshot /no-such-folder/shot.png"), 1) << r.out;
+    EXPECT_EQ(r.summary.value("frames", -1), 3) << "the summary line is still written: " << r.out;
 }
 
 }  // namespace

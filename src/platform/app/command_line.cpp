@@ -33,6 +33,21 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            h <= 16384;
 }
 
+// "L,T,R,B": four whole numbers of pixels.
+bool ParseInsets(const std::string& text, SafeAreaInsets& out) {
+    int values[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) return false;
+        if (!ParseInteger(text.substr(start, comma - start), values[i]) || values[i] < 0 || values[i] > 16384)
+            return false;
+        start = comma + 1;
+    }
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -53,6 +68,9 @@ std::string UsageText() {
            "  --stats               print frame time statistics at the end\n"
            "  --assets DIR          the asset folder\n"
            "  --seed N              seed of the random source\n"
+           "  --safe-area L,T,R,B   keep these pixels clear at the left, top, right and bottom (a notch)\n"
+           "  --dev                 open every environment and level in the menu\n"
+           "  --validate FILE...    check level files and print one line per problem (exit 1 on any)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -80,6 +98,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--has-window") o.hasWindowProbe = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--dev") o.dev = true;
         else if (a == "--scene") {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--scene needs a build index");
@@ -118,6 +137,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             unsigned long long s = 0;
             if (!value(v) || !ParseInteger(v, s)) return fail("--seed needs a number");
             o.seed = s;
+        } else if (a == "--safe-area") {
+            if (!value(v) || !ParseInsets(v, o.safeAreaInsets)) return fail("--safe-area needs L,T,R,B pixels");
+        } else if (a == "--validate") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validateFiles.push_back(args[++i]);
+            if (o.validateFiles.empty()) return fail("--validate needs one or more level files");
         } else {
             return fail("unknown option " + a);
         }
@@ -127,6 +151,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.seconds && *o.seconds / o.dt > static_cast<double>(kMostFrames)) {
         return fail("--seconds gives more than " + std::to_string(kMostFrames) + " frames at this --dt");
     }
+    const SafeAreaInsets& insets = o.safeAreaInsets;
+    if (insets.left + insets.right >= o.width || insets.top + insets.bottom >= o.height)
+        return fail("--safe-area leaves no screen inside the insets");
     return {o, ""};
 }
 

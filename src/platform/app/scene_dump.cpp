@@ -1,5 +1,7 @@
 #include "platform/app/scene_dump.hpp"
 
+#include <vector>
+
 #include "platform/assets/asset.hpp"
 #include "platform/core/scene.hpp"
 
@@ -17,6 +19,11 @@ Json EncodeReference(const Object* object) {
 }
 
 namespace {
+
+std::vector<DumpContributor>& Contributors() {
+    static std::vector<DumpContributor> list;
+    return list;
+}
 
 Json Vec(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
 
@@ -56,7 +63,14 @@ Json DumpScene(const Scene& scene) {
     Json nodes = Json::array();
     for (Node* root : scene.roots())
         if (!root->IsDestroyed()) DumpInto(*root, nodes);
-    return Json{{"scene", scene.name()}, {"buildIndex", scene.buildIndex()}, {"nodes", std::move(nodes)}};
+    Json dump{{"scene", scene.name()}, {"buildIndex", scene.buildIndex()}, {"nodes", std::move(nodes)}};
+    for (const DumpContributor& contributor : Contributors()) contributor(scene, dump);
+    return dump;
+}
+
+bool AddDumpContributor(DumpContributor contributor) {
+    Contributors().push_back(std::move(contributor));
+    return true;
 }
 
 }  // namespace hm

@@ -25,6 +25,7 @@ namespace hm {
 namespace {
 
 WindowRunner gWindowRunner = nullptr;
+LevelValidator gLevelValidator = nullptr;
 bool (*gWindowAvailable)() = nullptr;
 
 constexpr long kDefaultHeadlessFrames = 600;
@@ -73,6 +74,11 @@ bool FinishRun(const CommandLine& o, long frames, double seconds) {
     std::cout << summary.dump() << std::endl;
     if (!written) std::fprintf(stderr, "harrowmark: cannot write the dump %s\n", o.dumpPath.c_str());
     return written;
+}
+
+bool SetLevelValidator(LevelValidator validator) {
+    gLevelValidator = validator;
+    return true;
 }
 
 bool SetWindowRunner(WindowRunner runner, bool (*available)()) {
@@ -138,6 +144,15 @@ int RunGame(const std::vector<std::string>& args) {
             return 1;
         }
         AssetDatabase::SetRoot(o.assetDir);
+    }
+    if (!o.validateFiles.empty()) {
+        if (!gLevelValidator) {
+            std::fprintf(stderr, "harrowmark: this build has no level checker\n");
+            return 1;
+        }
+        int code = gLevelValidator(o.validateFiles);
+        AssetDatabase::Clear();
+        return code;
     }
     Random::Seed(o.seed.value_or(0x4861727277ULL));
     Application::Reset();

@@ -15,7 +15,7 @@ class Node;
 class Scene;
 
 // The built-in textures a shape may show.
-enum class CanvasTexture { White, Circle, Ring, Font };
+enum class CanvasTexture { White, Circle, Ring, Star, Font };
 
 struct CanvasDrawItem {
     CanvasTexture texture = CanvasTexture::White;

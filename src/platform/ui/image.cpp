@@ -86,6 +86,7 @@ bool Image::Describe(CanvasDrawItem& item) const {
     if (!rect) return false;
     item.texture = sprite == "circle" ? CanvasTexture::Circle
                    : sprite == "ring" ? CanvasTexture::Ring
+                   : sprite == "star" ? CanvasTexture::Star
                                       : CanvasTexture::White;
     item.node = &node();
     item.color = drawColor();

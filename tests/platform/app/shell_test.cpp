@@ -6,13 +6,13 @@
 #include <sstream>
 
 #include "platform/app/command_line.hpp"
-#include "support/process_runner.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
 
-using testing::ProcessRun;
-using testing::RunGameBinary;
+using test::GameRun;
+using test::RunGameBinary;
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
@@ -21,8 +21,14 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+// The tiny example scene: a turntable, no profile, no menu.
+std::string ExampleRun(const std::string& args) {
+    return std::string("--scene-file ") + HARROWMARK_TEST_DIR + "/fixtures/scenes/example.json --profile " +
+           ::testing::TempDir() + "/shell_profile.sqlite " + args;
+}
+
 TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
-    ProcessRun r = RunGameBinary("--headless --frames 30 --dt 0.02");
+    GameRun r = RunGameBinary(ExampleRun("--headless --frames 30 --dt 0.02"));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find(R"("frames":30)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"("scene":"Example")"), std::string::npos) << r.out;
@@ -31,49 +37,49 @@ TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
 
 TEST(Shell, TwoRunsWithTheSameArgumentsGiveIdenticalDumps) {
     std::string a = ::testing::TempDir() + "/dump_a.json", b = ::testing::TempDir() + "/dump_b.json";
-    ASSERT_EQ(RunGameBinary("--headless --seconds 1 --dump " + a).exitCode, 0);
-    ASSERT_EQ(RunGameBinary("--headless --seconds 1 --dump " + b).exitCode, 0);
+    ASSERT_EQ(RunGameBinary(ExampleRun("--headless --seconds 1 --dump " + a)).exitCode, 0);
+    ASSERT_EQ(RunGameBinary(ExampleRun("--headless --seconds 1 --dump " + b)).exitCode, 0);
     std::string first = ReadFile(a);
     EXPECT_NE(first.find("\"Turntable/Arm\""), std::string::npos);
     EXPECT_EQ(first, ReadFile(b));
 }
 
 TEST(Shell, ABadSceneFileFailsWithItsErrorLinePrintedOnce) {
-    ProcessRun r = RunGameBinary("--headless --frames 1 --scene-file scenes/none.json --profile :memory:");
+    GameRun r = RunGameBinary("--headless --frames 1 --scene-file scenes/none.json --profile :memory:");
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.Count("scenes/none.json: cannot read the file"), 1) << r.out;
+    EXPECT_EQ(test::Count(r, "scenes/none.json: cannot read the file"), 1) << r.out;
 }
 
 TEST(Shell, AHeadlessRunAskedForAScreenshotSaysItCannot) {
     const std::string shot = ::testing::TempDir() + "/headless_shot.png";
     std::filesystem::remove(shot);
-    ProcessRun r = RunGameBinary("--headless --frames 1 --profile :memory: --screenshot " + shot);
+    GameRun r = RunGameBinary("--headless --frames 1 --profile :memory: --screenshot " + shot);
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.Count("--screenshot needs a window"), 1) << r.out;
+    EXPECT_EQ(test::Count(r, "--screenshot needs a window"), 1) << r.out;
     EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
 TEST(Shell, ADumpThatCannotBeWrittenFailsTheRunWithOneLine) {
-    ProcessRun r = RunGameBinary("--headless --frames 2 --profile :memory: --dump /no-such-folder/dump.json");
+    GameRun r = RunGameBinary(ExampleRun("--headless --frames 2 --dump /no-such-folder/dump.json"));
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(r.Count("cannot write the dump /no-such-folder/dump.json"), 1) << r.out;
-    EXPECT_EQ(r.Count("\n"), 2) << "the summary line and the error line only: " << r.out;
+    EXPECT_EQ(test::Count(r, "cannot write the dump /no-such-folder/dump.json"), 1) << r.out;
+    EXPECT_EQ(test::Count(r, "\n"), 2) << "the summary line and the error line only: " << r.out;
 }
 
 TEST(Shell, ABadAssetFolderIsNamed) {
     for (const std::string& folder : {std::string("/no-such-folder"), std::string(HARROWMARK_TEST_DIR) + "/support"}) {
-        ProcessRun r = RunGameBinary("--headless --frames 1 --profile :memory: --assets " + folder);
+        GameRun r = RunGameBinary("--headless --frames 1 --profile :memory: --assets " + folder);
         EXPECT_EQ(r.exitCode, 1) << folder;
-        EXPECT_EQ(r.Count("--assets " + folder + ":"), 1) << r.out;
-        EXPECT_EQ(r.Count("\n"), 1) << r.out;
+        EXPECT_EQ(test::Count(r, "--assets " + folder + ":"), 1) << r.out;
+        EXPECT_EQ(test::Count(r, "\n"), 1) << r.out;
     }
 }
 
 TEST(Shell, HelpAndVersionAnswerAndExitCleanly) {
-    ProcessRun help = RunGameBinary("--help");
+    GameRun help = RunGameBinary("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("usage: harrowmark"), std::string::npos);
-    ProcessRun version = RunGameBinary("--version");
+    GameRun version = RunGameBinary("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.rfind("harrowmark ", 0), 0u) << version.out;
 }
@@ -86,7 +92,7 @@ struct BadArguments {
 class ShellBadArguments : public ::testing::TestWithParam<BadArguments> {};
 
 TEST_P(ShellBadArguments, PrintTheUsageAndExitWithTwo) {
-    ProcessRun r = RunGameBinary(GetParam().args);
+    GameRun r = RunGameBinary(GetParam().args);
     EXPECT_EQ(r.exitCode, 2) << r.out;
     EXPECT_NE(r.out.find(GetParam().message), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("usage: harrowmark"), std::string::npos);
@@ -112,11 +118,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellBadArguments,
                                            BadArguments{"--scene 1 --scene-file x.json", "exclude each other"}));
 
 TEST(CommandLineTest, ReadsEveryValueOption) {
-    ParseResult r = ParseCommandLine({"--headless", "--scene", "3", "--seconds", "2.5", "--dt", "0.02", "--size", "720x1280",
+    ParseResult r = ParseCommandLine({"--headless", "--dev", "--scene", "3", "--seconds", "2.5", "--dt", "0.02", "--size", "720x1280",
                                       "--input", "in.json", "--profile", "p.sqlite", "--dump", "d.json", "--log", "l.txt"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& o = *r.options;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.dev);
     EXPECT_EQ(o.sceneIndex, 3);
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.width, 720);
