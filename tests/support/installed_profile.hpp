@@ -23,6 +23,11 @@ public:
     InstalledProfile(const InstalledProfile&) = delete;
     InstalledProfile& operator=(const InstalledProfile&) = delete;
 
+    // Uninstalls and closes the store, as the end of a run does; the file stays.
+    void Close() {
+        ZorvikPlayerPrefs::SetStore(nullptr);
+        store_.reset();
+    }
     // The store itself, for writing entries without their companions (as a hand edit would).
     PreferenceStore& Store() { return *store_; }
     const std::string& Path() const { return path_; }
