@@ -38,6 +38,13 @@ inline GameRun RunGameBinary(const std::string& args) {
     return run;
 }
 
+// How many times `fragment` appears in what the run printed.
+inline int Count(const GameRun& run, const std::string& fragment) {
+    int count = 0;
+    for (std::size_t at = run.out.find(fragment); at != std::string::npos; at = run.out.find(fragment, at + 1)) ++count;
+    return count;
+}
+
 inline Json ReadJsonFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;

@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -14,30 +13,18 @@
 #include <thread>
 
 #include "platform/render/image.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
 
-std::string GameArgs() {
-    return std::string(HARROWMARK_BINARY) + " --assets " + HARROWMARK_TEST_DIR + "/window/fixtures --profile " +
-           ::testing::TempDir() + "/window_profile_" + std::to_string(getpid()) + ".sqlite";
+// The window fixtures' assets and a profile of this test program's own.
+std::string FixtureArgs() {
+    return std::string("--assets ") + HARROWMARK_TEST_DIR + "/window/fixtures --profile " + ::testing::TempDir() +
+           "/window_profile_" + std::to_string(getpid()) + ".sqlite";
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-RunResult RunGame(const std::string& args) {
-    RunResult result;
-    FILE* pipe = popen((GameArgs() + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) result.out += buffer.data();
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+test::GameRun RunGame(const std::string& args) { return test::RunGameBinary(FixtureArgs() + " " + args); }
 
 std::string TempFile(const std::string& name) {
     return ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name;
@@ -46,7 +33,7 @@ std::string TempFile(const std::string& name) {
 TEST(Window, OpensAtTheAskedSizeAndWritesTheLastFrameAndItsStatistics) {
     const std::string shot = TempFile("window.png");
     std::remove(shot.c_str());
-    RunResult r = RunGame("--has-window");
+    test::GameRun r = RunGame("--has-window");
     ASSERT_EQ(r.exitCode, 0) << "no window can open here: " << r.out;
     r = RunGame("--frames 20 --size 180x320 --stats --screenshot " + shot);
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -87,7 +74,7 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        const std::string command = "exec " + GameArgs() + " --seconds 600 --stats --screenshot " + shot + " > " + out + " 2>&1";
+        const std::string command = "exec " + std::string(HARROWMARK_BINARY) + " " + FixtureArgs() + " --seconds 600 --stats --screenshot " + shot + " > " + out + " 2>&1";
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -106,6 +93,13 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
     EXPECT_NE(text.find(R"("scene":"Stage")"), std::string::npos) << "the summary line is written: " << text;
     EXPECT_EQ(text.find(R"("frames":36000)"), std::string::npos) << "the run ended early";
     EXPECT_FALSE(ReadImageFile(shot).empty()) << "the last frame drawn is saved";
+}
+
+TEST(Window, AScreenshotThatCannotBeWrittenFailsTheRunWithOneLine) {
+    test::GameRun r = RunGame("--frames 3 --size 90x160 --screenshot /no-such-folder/shot.png");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(test::Count(r, "cannot write the screenshot /no-such-folder/shot.png"), 1) << r.out;
+    EXPECT_EQ(r.summary.value("frames", -1), 3) << "the summary line is still written: " << r.out;
 }
 
 }  // namespace
