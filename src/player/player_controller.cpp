@@ -16,6 +16,7 @@
 #include "platform/assets/method_registry.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/loggable_text.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/camera_shake.hpp"
@@ -71,12 +72,12 @@ void PlayerController::Awake() {
 
 bool PlayerController::IsImITheSelectedCharacter() {
     const std::string selected = PlayerPrefsContoller::GetSelectedCharacterName();
-    Log::Info("Selected character: " + selected);
-    Log::Info("Selected character: " + selected);
+    Log::Info("Selected character: " + LoggableText(selected));
+    Log::Info("Selected character: " + LoggableText(selected));
     const std::string playing = CharacterToPlay(selected);
     if (playing == node().name()) {
         if (playing != selected)
-            Log::Warning("Selected character \"" + selected + "\" is not in this level: playing " + playing);
+            Log::Warning("Selected character " + LoggableText(selected) + " is not in this level: playing " + playing);
         node().SetActive(true);
         return true;
     }

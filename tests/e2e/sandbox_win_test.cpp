@@ -340,7 +340,7 @@ TEST_P(SandboxWithUnknownSelection, PlaysTheDefaultCharacter) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.summary.value("outcome", ""), "won") << run.summary.dump();
     EXPECT_EQ(run.summary.value("shots", -1), 2);
-    const std::string line = "Selected character \"" + character.name + "\" is not in this level: playing Rio";
+    const std::string line = "Selected character '" + character.name + "' is not in this level: playing Rio";
     const std::size_t first = run.out.find(line);
     ASSERT_NE(first, std::string::npos) << run.out;
     EXPECT_EQ(run.out.find(line, first + 1), std::string::npos) << "said once";

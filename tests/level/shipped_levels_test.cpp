@@ -2,8 +2,6 @@
 // designer the same from the command line.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -103,9 +101,10 @@ protected:
         return path_.string();
     }
 
-    // One file per test process: ctest runs this suite's tests side by side.
-    std::filesystem::path path_ =
-        std::filesystem::temp_directory_path() / ("harrowmark_validate_broken_" + std::to_string(getpid()) + ".json");
+    // One file per test: ctest runs the tests of this suite side by side.
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                  (std::string("harrowmark_validate_") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
 };
 
 TEST_F(ValidateCommand, PrintsOneLinePerProblemAndFails) {

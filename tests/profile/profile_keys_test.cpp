@@ -6,7 +6,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
 namespace hm {

@@ -20,9 +20,10 @@ struct GameRun {
     std::string out;
 };
 
-// Runs the game binary with these arguments (stderr with stdout).
-inline GameRun RunGameBinary(const std::string& args) {
-    const std::string command = std::string(HARROWMARK_BINARY) + " " + args + " 2>&1";
+// Runs the game binary with these arguments (stderr with stdout, unless `stderrTo` names a
+// file for it).
+inline GameRun RunGameBinary(const std::string& args, const std::string& stderrTo = "&1") {
+    const std::string command = std::string(HARROWMARK_BINARY) + " " + args + " 2>" + stderrTo;
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -36,6 +37,13 @@ inline GameRun RunGameBinary(const std::string& args) {
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     run.summary = Json::parse(last, nullptr, false);
     return run;
+}
+
+// How many times `fragment` appears in what the run printed.
+inline int Count(const GameRun& run, const std::string& fragment) {
+    int count = 0;
+    for (std::size_t at = run.out.find(fragment); at != std::string::npos; at = run.out.find(fragment, at + 1)) ++count;
+    return count;
 }
 
 inline Json ReadJsonFile(const std::string& path) {

@@ -1,12 +1,12 @@
 // The game in a real window: it opens at the asked size, writes a screenshot of its last
-// frame and its frame statistics, and a window closed early ends the run cleanly.
+// frame and its frame statistics, a window closed early ends the run cleanly, and the window
+// carries the game's icon and answers F11 and Ctrl+Q.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,30 +15,18 @@
 #include <thread>
 
 #include "platform/render/image.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
 
-std::string GameArgs() {
-    return std::string(HARROWMARK_BINARY) + " --assets " + HARROWMARK_TEST_DIR + "/window/fixtures --profile " +
-           ::testing::TempDir() + "/window_profile_" + std::to_string(getpid()) + ".sqlite";
+// The window fixtures' assets and a profile of this test program's own.
+std::string FixtureArgs() {
+    return std::string("--assets ") + HARROWMARK_TEST_DIR + "/window/fixtures --profile " + ::testing::TempDir() +
+           "/window_profile_" + std::to_string(getpid()) + ".sqlite";
 }
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
-
-RunResult RunGame(const std::string& args) {
-    RunResult result;
-    FILE* pipe = popen((GameArgs() + " " + args + " 2>&1").c_str(), "r");
-    if (!pipe) return result;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) result.out += buffer.data();
-    int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+test::GameRun RunGame(const std::string& args) { return test::RunGameBinary(FixtureArgs() + " " + args); }
 
 std::string TempFile(const std::string& name) {
     return ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name;
@@ -47,7 +35,7 @@ std::string TempFile(const std::string& name) {
 TEST(Window, OpensAtTheAskedSizeAndWritesTheLastFrameAndItsStatistics) {
     const std::string shot = TempFile("window.png");
     std::remove(shot.c_str());
-    RunResult r = RunGame("--has-window");
+    test::GameRun r = RunGame("--has-window");
     ASSERT_EQ(r.exitCode, 0) << "no window can open here: " << r.out;
     r = RunGame("--frames 20 --size 180x320 --stats --screenshot " + shot);
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -113,7 +101,8 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
     const std::string shot = TempFile("closed.png");
     const std::string out = TempFile("closed.out");
     std::remove(shot.c_str());
-    pid_t pid = StartGame(GameArgs() + " --verbose --seconds 600 --stats --screenshot " + shot, out);
+    pid_t pid = StartGame(
+        std::string(HARROWMARK_BINARY) + " " + FixtureArgs() + " --verbose --seconds 600 --stats --screenshot " + shot, out);
     ASSERT_GE(pid, 0);
     WaitUntilItDraws(out);
     const int code = CloseAndWait(pid);
@@ -123,6 +112,14 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
     EXPECT_EQ(text.find(R"("frames":36000)"), std::string::npos) << "the run ended early";
     EXPECT_FALSE(ReadImageFile(shot).empty()) << "the last frame drawn is saved";
 }
+
+TEST(Window, AScreenshotThatCannotBeWrittenFailsTheRunWithOneLine) {
+    test::GameRun r = RunGame("--frames 3 --size 90x160 --screenshot /no-such-folder/shot.png");
+    EXPECT_EQ(r.exitCode, 1) << r.out;
+    EXPECT_EQ(test::Count(r, "cannot write the screenshot /no-such-folder/shot.png"), 1) << r.out;
+    EXPECT_EQ(r.summary.value("frames", -1), 3) << "the summary line is still written: " << r.out;
+}
+
 
 // The window carries the game's icon (the one the desktop entry shows), as the X server
 // reports it to a window manager.
@@ -161,7 +158,7 @@ TEST(Window, F11TurnsFullScreenOnAndOff) {
         const std::string script = TempFile("f11.json"), shot = TempFile("f11.png");
         std::ofstream(script) << c.script;
         std::remove(shot.c_str());
-        RunResult r = RunGame("--frames 16 --size 180x320 --input " + script + " --screenshot " + shot);
+        test::GameRun r = RunGame("--frames 16 --size 180x320 --input " + script + " --screenshot " + shot);
         ASSERT_EQ(r.exitCode, 0) << r.out;
         Image image = ReadImageFile(shot);
         EXPECT_EQ(image.width, c.width) << c.script;
@@ -173,7 +170,7 @@ TEST(Window, CtrlQEndsTheRunCleanlyAfterItsFrame) {
     const std::string script = TempFile("quit.json"), shot = TempFile("quit.png");
     std::ofstream(script) << R"([{"frame": 5, "type": "key", "key": "ctrl+q"}])";
     std::remove(shot.c_str());
-    RunResult r = RunGame("--seconds 600 --size 90x160 --input " + script + " --screenshot " + shot);
+    test::GameRun r = RunGame("--seconds 600 --size 90x160 --input " + script + " --screenshot " + shot);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find(R"("frames":5,)"), std::string::npos) << r.out;
     EXPECT_FALSE(ReadImageFile(shot).empty()) << "the last frame drawn is saved";

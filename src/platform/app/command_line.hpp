@@ -34,6 +34,9 @@ struct CommandLine {
     std::optional<unsigned long long> seed;
     SafeAreaInsets safeAreaInsets;  // --safe-area: a phone's notch previewed on the desktop
     std::vector<std::string> validateFiles;  // --validate FILE...: check these levels and exit
+
+    // The frames to run: --frames, or --seconds at --dt; none when neither was given.
+    std::optional<long> FrameCount() const;
 };
 
 struct ParseResult {

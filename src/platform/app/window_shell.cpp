@@ -202,16 +202,13 @@ int RunInWindow(const CommandLine& o) {
     Engine engine;
     WindowSize size = window.Size();
     Screen::SetSize(size.drawableWidth, size.drawableHeight);
-    if (std::string error = LoadStartScene(o); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    // The loader has logged why, once.
+    if (!LoadStartScene(o).empty()) return 1;
 
     // A scripted run (--frames, --seconds or --input) steps the game by the fixed --dt, so it
     // plays exactly as it does headless and its screenshot is repeatable.
     const bool scripted = o.frames || o.seconds || !o.inputPath.empty();
-    std::optional<long> frameLimit = o.frames;
-    if (!frameLimit && o.seconds) frameLimit = static_cast<long>(*o.seconds / o.dt + 0.5);
+    const std::optional<long> frameLimit = o.FrameCount();
 
     FrameStats stats;
     double renderSeconds = 0;
@@ -260,11 +257,11 @@ int RunInWindow(const CommandLine& o) {
         pacer.Wait();
     }
 
-    if (!o.screenshotPath.empty() && !WritePng(o.screenshotPath, window.renderer->ReadFrame()))
-        std::fprintf(stderr, "harrowmark: cannot write the screenshot %s\n", o.screenshotPath.c_str());
-    FinishRun(o, frame, playedSeconds);
+    const bool shot = o.screenshotPath.empty() || WritePng(o.screenshotPath, window.renderer->ReadFrame());
+    if (!shot) std::fprintf(stderr, "harrowmark: cannot write the screenshot %s\n", o.screenshotPath.c_str());
+    const bool finished = FinishRun(o, frame, playedSeconds);
     if (o.stats) std::cout << stats.Line() << std::endl;
-    return 0;
+    return shot && finished ? 0 : 1;
 }
 
 namespace {

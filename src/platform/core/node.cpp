@@ -18,6 +18,21 @@ Node::~Node() {
 void Node::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
     ++changeEpoch_;
+    for (NodeWatcher* watcher : watchers_) watcher->NodeChanged(*this);
+}
+
+void Node::AddWatcher(NodeWatcher* watcher) {
+    watcher->watchIndex_ = watchers_.size();
+    watchers_.push_back(watcher);
+}
+
+// Watchers are told in no particular order, so the last one fills the gap.
+void Node::RemoveWatcher(NodeWatcher* watcher) {
+    const std::size_t at = watcher->watchIndex_;
+    if (at >= watchers_.size() || watchers_[at] != watcher) return;
+    watchers_[at] = watchers_.back();
+    watchers_[at]->watchIndex_ = at;
+    watchers_.pop_back();
 }
 
 std::string Node::Path() const {
@@ -151,6 +166,7 @@ void Node::SetSceneRecursive(Scene* scene) {
         old->UnregisterNodeComponents(*this);
         old->CompactLists();
     }
+    if (old && old != scene) ++sceneMoveEpoch_;
     scene_ = scene;
     if (scene_)
         for (auto& c : components_) scene_->RegisterComponent(c.get());
@@ -163,6 +179,7 @@ void Node::MarkTransformDirty() {
     worldDirty_ = true;
     ++changeEpoch_;
     ++transformVersion_;
+    for (NodeWatcher* watcher : watchers_) watcher->NodeChanged(*this);
     for (Node* child : childPointers_) child->MarkTransformDirty();
 }
 

@@ -1,6 +1,7 @@
-// Image: a coloured rectangle, optionally showing a named sprite, optionally filled only in
-// part — from one side (horizontal, vertical) or as a clock hand sweeping round its centre
-// (radial). The slow-motion button's countdown and the mode buttons' fills are radial images.
+// Image: a coloured rectangle, optionally showing a named sprite ("circle", "ring", "star",
+// "hand"), optionally filled only in part — from one side (horizontal, vertical) or as a
+// clock hand sweeping round its centre (radial). The slow-motion button's countdown and the
+// mode buttons' fills are radial images.
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ public:
 
     // The filled part in the node's local plane (canvas units, pivot at the origin).
     std::vector<Vector2> FilledShape() const;
+    bool Describe(CanvasDrawItem& item) const override;
 };
 
 }  // namespace hm::ui
