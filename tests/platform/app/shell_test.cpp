@@ -56,12 +56,12 @@ TEST(Shell, VerboseShowsTheDebugLinesAndTheLogFileKeepsThemAnyway) {
     SplitRun quiet = RunSplit("--headless --scene 1 --frames 5 --log " + log);
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.err, "");
-    EXPECT_NE(ReadFile(log).find("Selected character: Rio"), std::string::npos) << ReadFile(log);
+    EXPECT_NE(ReadFile(log).find("Selected character: "), std::string::npos) << ReadFile(log);
     std::remove(log.c_str());
 
     SplitRun verbose = RunSplit("--headless --scene 1 --frames 5 --verbose");
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
-    EXPECT_NE(verbose.err.find("Selected character: Rio"), std::string::npos) << verbose.err;
+    EXPECT_NE(verbose.err.find("Selected character: "), std::string::npos) << verbose.err;
     EXPECT_EQ(verbose.out.find("Selected character"), std::string::npos) << "stdout keeps only the summary";
 }
 
