@@ -1,5 +1,7 @@
 #include "platform/assets/scene_manager.hpp"
 
+#include <charconv>
+
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/core/log.hpp"
@@ -55,16 +57,12 @@ bool SceneManager::LoadIndex(std::string* error) {
     if (doc && !doc->is_object()) ctx.Fail("", "expected an object of build index to scene file");
     if (doc && ctx.ok()) {
         for (auto it = doc->begin(); it != doc->end(); ++it) {
+            const std::string& key = it.key();
             int number = -1;
-            try {
-                std::size_t used = 0;
-                number = std::stoi(it.key(), &used);
-                if (used != it.key().size()) number = -1;
-            } catch (...) {
-                number = -1;
-            }
+            auto [end, fault] = std::from_chars(key.data(), key.data() + key.size(), number);
+            if (fault != std::errc() || end != key.data() + key.size()) number = -1;
             if (number < 0 || !it->is_string()) {
-                ctx.Fail("field \"" + it.key() + "\"", "expected a build index mapped to a scene file");
+                ctx.Fail("field " + QuoteText(key), "expected a build index mapped to a scene file");
                 break;
             }
             s.index[number] = "scenes/" + it->get<std::string>();

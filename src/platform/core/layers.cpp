@@ -43,11 +43,12 @@ bool Layers::Load() {
         return false;
     }
     for (auto it = doc->begin(); it != doc->end(); ++it) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
-            Log::Error("layers.json: field \"" + it.key() + "\": expected a layer number from 0 to 31");
+        // Read as 64 bits: 4294967296 must not wrap round to layer 0.
+        if (!it->is_number_integer() || it->get<std::int64_t>() < 0 || it->get<std::int64_t>() > 31) {
+            Log::Error("layers.json: field " + QuoteText(it.key()) + ": expected a layer number from 0 to 31");
             return false;
         }
-        table.names[static_cast<std::size_t>(it->get<int>())] = it.key();
+        table.names[static_cast<std::size_t>(it->get<std::int64_t>())] = it.key();
     }
     return true;
 }
