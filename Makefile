@@ -27,7 +27,7 @@ SECONDS ?= 60
 fuzzbuild: setup
 	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DHARROWMARK_FUZZ=ON -DHARROWMARK_TESTS=OFF
-	cmake --build build/fuzz -j $(JOBS) --target fuzz_scene_loader fuzz_input_script fuzz_profile_store
+	cmake --build build/fuzz -j $(JOBS)
 
 fuzz: fuzzbuild
 	@bash fuzz/run.sh explore build/fuzz $(SECONDS)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -38,8 +39,15 @@ void ReadEveryKind(hm::PreferenceStore& store) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     gQuiet = new hm::LogCapture();
-    gFolder = std::filesystem::temp_directory_path() / ("harrowmark_fuzz_profile_" + std::to_string(::getpid()));
+    // In memory when the machine has a RAM folder: every input is a file written and synced.
+    const std::filesystem::path base = std::filesystem::is_directory("/dev/shm") ? std::filesystem::path("/dev/shm")
+                                                                                 : std::filesystem::temp_directory_path();
+    gFolder = base / ("harrowmark_fuzz_profile_" + std::to_string(::getpid()));
     std::filesystem::create_directories(gFolder);
+    std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(gFolder, ignored);
+    });
     hm::ZorvikPlayerPrefs::SetKeys(hm::BuiltInProfileKeys());
     return 0;
 }
