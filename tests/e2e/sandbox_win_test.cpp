@@ -20,6 +20,7 @@
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "support/dumped_nodes.hpp"
 
 namespace hm {
 namespace {
@@ -81,18 +82,9 @@ Json ReadJson(const std::string& path) {
     return Json::parse(s.str(), nullptr, false);
 }
 
-// The dumped node at `path`, or null.
-const Json* DumpedNode(const Json& dump, const std::string& path) {
-    for (const Json& node : dump["nodes"])
-        if (node.value("path", "") == path) return &node;
-    return nullptr;
-}
-
-const Json* DumpedComponent(const Json& node, const std::string& type) {
-    for (const Json& component : node["components"])
-        if (component.value("component", "") == type) return &component;
-    return nullptr;
-}
+using test::DumpedComponent;
+using test::DumpedNode;
+using test::DumpedNodes;
 
 TEST(SandboxEndToEnd, TwoAimedShotsClearTheFirstPositionAndTheRunToTheEmptyLastOneWins) {
     GameRun run = PlaySandbox("win_sandbox.json", "--seconds 12");
@@ -139,13 +131,13 @@ TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
     const Json flight = ReadJson(dump);
     std::remove(dump.c_str());
     const Json* bullet = nullptr;
-    for (const Json& node : flight["nodes"])
-        if (DumpedComponent(node, "ProjectileController")) bullet = &node;
+    for (const Json* node : DumpedNodes(flight))
+        if (DumpedComponent(*node, "ProjectileController")) bullet = node;
     ASSERT_NE(bullet, nullptr) << "a projectile is in the air";
     const Json& path = (*DumpedComponent(*bullet, "ProjectileController"))["pathPositions"];
     ASSERT_GE(path.size(), 2u);
     EXPECT_GT(path[1][2].get<float>(), path[0][2].get<float>() + 5) << "flicked up the screen: ahead";
-    EXPECT_GT((*bullet)["position"][2].get<float>(), path[0][2].get<float>() + 0.1f) << "it has left the muzzle";
+    EXPECT_GT((*bullet)["worldPosition"][2].get<float>(), path[0][2].get<float>() + 0.1f) << "it has left the muzzle";
 }
 
 // Both shots at the left dummy: the first takes it down, the second passes through where it
@@ -165,8 +157,8 @@ TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
     const Json* fallen = DumpedNode(scene, "Targets/Dummy1/Head");
     const Json* standing = DumpedNode(scene, "Targets/Dummy2/Head");
     ASSERT_TRUE(fallen && standing);
-    EXPECT_LT((*fallen)["position"][1].get<float>(), 0.5f) << "the hit dummy lies on the ground";
-    EXPECT_NEAR((*standing)["position"][1].get<float>(), 1.7f, 1e-3f);
+    EXPECT_LT((*fallen)["worldPosition"][1].get<float>(), 0.5f) << "the hit dummy lies on the ground";
+    EXPECT_NEAR((*standing)["worldPosition"][1].get<float>(), 1.7f, 1e-3f);
     for (const auto& [path, shown] : {std::pair{"Level/Canvas/Hud/BulletCount", "3"}, {"Level/Canvas/Hud/EnemyCount", "1"}}) {
         const Json* counter = DumpedNode(scene, path);
         ASSERT_NE(counter, nullptr) << path;
@@ -232,8 +224,8 @@ TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoin
 
     const Json flight = ReadJson(flying);
     const Json* bullet = nullptr;
-    for (const Json& node : flight["nodes"])
-        if (DumpedComponent(node, "ProjectileController")) bullet = &node;
+    for (const Json* node : DumpedNodes(flight))
+        if (DumpedComponent(*node, "ProjectileController")) bullet = node;
     ASSERT_NE(bullet, nullptr) << "a projectile is in the air";
     const Json* controller = DumpedComponent(*bullet, "ProjectileController");
     const Json& path = (*controller)["pathPositions"];
@@ -244,8 +236,8 @@ TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoin
         EXPECT_NEAR(path[i][1].get<float>(), path[0][1].get<float>(), 1e-4f) << "flattened to one height";
     }
     // Part way along the first segment, on it.
-    const float x = (*bullet)["position"][0].get<float>();
-    const float z = (*bullet)["position"][2].get<float>();
+    const float x = (*bullet)["worldPosition"][0].get<float>();
+    const float z = (*bullet)["worldPosition"][2].get<float>();
     const float x0 = path[0][0].get<float>(), z0 = path[0][2].get<float>();
     const float x1 = path[1][0].get<float>(), z1 = path[1][2].get<float>();
     const float along = (z - z0) / (z1 - z0);

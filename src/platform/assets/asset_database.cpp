@@ -227,6 +227,12 @@ Node* AssetDatabase::LoadPrefab(std::string_view path) {
     return AddPrefab(std::string(path), std::move(root));
 }
 
+std::string AssetDatabase::PrefabPath(const Node& root) {
+    for (const auto& [path, prefab] : Db().prefabs)
+        if (prefab.get() == &root) return path;
+    return {};
+}
+
 Object* AssetDatabase::Resolve(std::string_view path) {
     if (auto it = Db().assets.find(path); it != Db().assets.end()) return it->second.get();
     if (auto it = Db().prefabs.find(path); it != Db().prefabs.end()) return it->second.get();

@@ -33,6 +33,8 @@ public:
     }
     // A prefab template's root node, or null.
     static Node* LoadPrefab(std::string_view path);
+    // The file a loaded prefab template's root came from, or empty for any other node.
+    static std::string PrefabPath(const Node& root);
     // Resolves an "@path" reference: an asset, or a prefab root when the file holds a prefab.
     static Object* Resolve(std::string_view path);
 

@@ -195,6 +195,8 @@ public:
     void OnActionList(ActionList&) override {
         ctx_.actionLists.push_back({place_, FieldWhere(where_, fieldPath_)});
     }
+    // Run-time state in a file (a dump read back) is accepted and left unread.
+    void VisitRunTime(const char* name, ValueRef) override { visited_.insert(name); }
 
     void CheckUnknown(const std::vector<std::string>& reserved) {
         for (auto it = object_.begin(); it != object_.end(); ++it) {
@@ -282,6 +284,17 @@ void ReadValueAt(const Json& v, ValueRef target, ReadContext& ctx, const std::st
             target.As<std::uint32_t>() = mask;
             return;
         }
+        case ValueKind::Layer: {
+            long long layer = -1;
+            if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > 31)) layer = v.get<std::int64_t>();
+            else if (v.is_string()) layer = Layers::NameToLayer(v.get<std::string>());
+            if (layer < 0 || layer > 31) {
+                const std::string got = v.is_string() ? QuoteText(v.get<std::string>()) : v.is_number_integer() ? v.dump() : DescribeJson(v);
+                return ctx.Fail(where, "expected a layer name or a number from 0 to 31, got " + got);
+            }
+            target.As<int>() = static_cast<int>(layer);
+            return;
+        }
         case ValueKind::Float:
             if (!IsFloatNumber(v)) return expect("a number");
             target.As<float>() = v.get<float>();
@@ -308,7 +321,8 @@ void ReadValueAt(const Json& v, ValueRef target, ReadContext& ctx, const std::st
             }
             const double length = std::sqrt(double(f[0]) * f[0] + double(f[1]) * f[1] + double(f[2]) * f[2] + double(f[3]) * f[3]);
             if (!(length > 1e-6)) return ctx.Fail(where, "a quaternion of length 0 is no rotation");
-            const auto scale = static_cast<float>(1.0 / length);
+            // One of unit length (as dumps write them) is kept to the bit, so a dump reads back the same.
+            const auto scale = std::fabs(length - 1.0) < 1e-6 ? 1.0f : static_cast<float>(1.0 / length);
             target.As<Quaternion>() = Quaternion{f[0] * scale, f[1] * scale, f[2] * scale, f[3] * scale};
             return;
         }
@@ -439,7 +453,8 @@ Json WriteFields(ValueRef source, const RefEncoder& encodeRef) {
 Json WriteValue(ValueRef source, const RefEncoder& encodeRef) {
     switch (source.kind) {
         case ValueKind::Bool: return source.As<bool>();
-        case ValueKind::Int: return source.As<int>();
+        case ValueKind::Int:
+        case ValueKind::Layer: return source.As<int>();
         case ValueKind::Mask: return source.As<std::uint32_t>();
         case ValueKind::Enum: return source.ops->getEnum(source.ptr);
         case ValueKind::Float: return source.As<float>();

@@ -10,8 +10,8 @@
 namespace hm {
 namespace {
 
-const std::vector<std::string> kNodeKeys = {"name",  "tag",        "layer",    "active",   "position", "rotation",
-                                            "scale", "components", "children", "prefab",   "overrides"};
+// Node keys read by the loader itself rather than by the node's field list.
+const std::vector<std::string> kNodeReserved = {"components", "children", "prefab", "overrides"};
 const std::vector<std::string> kComponentReserved = {"component", "enabled"};
 
 // A node path for the error line, escaped; a very deep path keeps its end, the part that
@@ -33,50 +33,13 @@ bool CountObjects(ReadContext& ctx, std::size_t count, const std::string& where)
     return false;
 }
 
-// The transform and identity keys shared by plain nodes and prefab instances.
-void ReadNodeHeader(const Json& j, Node& node, ReadContext& ctx, const std::string& where) {
+// The node's own field list (name, tag, layer, active, pose); `reserved` are the keys the
+// caller reads itself.
+void ReadNodeHeader(const Json& j, Node& node, ReadContext& ctx, const std::string& where,
+                    const std::vector<std::string>& reserved = {}) {
     if (!j.is_object()) return ctx.Fail(where, "expected an object of node fields, got " + DescribeJson(j));
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        if (std::find(kNodeKeys.begin(), kNodeKeys.end(), it.key()) == kNodeKeys.end()) {
-            ctx.Fail(where + " field " + QuoteText(it.key()), "unknown node field");
-            return;
-        }
-    }
-    if (auto it = j.find("tag"); it != j.end()) {
-        if (!it->is_string()) return ctx.Fail(where + " field \"tag\"", "expected a string, got " + DescribeJson(*it));
-        if (it->get_ref<const std::string&>().size() > kMaxNameBytes)
-            return ctx.Fail(where + " field \"tag\"", "a tag longer than " + std::to_string(kMaxNameBytes) + " bytes");
-        node.SetTag(it->get<std::string>());
-    }
-    if (auto it = j.find("layer"); it != j.end()) {
-        long long layer = -1;
-        if (it->is_number_integer() && !(it->is_number_unsigned() && it->get<std::uint64_t>() > 31)) layer = it->get<long long>();
-        else if (it->is_string()) layer = Layers::NameToLayer(it->get<std::string>());
-        if (layer < 0 || layer > 31) {
-            const std::string got = it->is_string() ? QuoteText(it->get<std::string>()) : it->is_number_integer() ? it->dump() : DescribeJson(*it);
-            return ctx.Fail(where + " field \"layer\"", "expected a layer name or a number from 0 to 31, got " + got);
-        }
-        node.SetLayer(static_cast<int>(layer));
-    }
-    if (auto it = j.find("active"); it != j.end()) {
-        if (!it->is_boolean()) return ctx.Fail(where + " field \"active\"", "expected a boolean, got " + DescribeJson(*it));
-        node.SetActive(it->get<bool>());
-    }
-    Vector3 v = node.localPosition();
-    if (auto it = j.find("position"); it != j.end() && ctx.ok()) {
-        ReadValue(*it, MakeValueRef(v), ctx, where, "position");
-        node.SetLocalPosition(v);
-    }
-    if (auto it = j.find("rotation"); it != j.end() && ctx.ok()) {
-        Quaternion q = node.localRotation();
-        ReadValue(*it, MakeValueRef(q), ctx, where, "rotation");
-        node.SetLocalRotation(q);
-    }
-    if (auto it = j.find("scale"); it != j.end() && ctx.ok()) {
-        Vector3 s = node.localScale();
-        ReadValue(*it, MakeValueRef(s), ctx, where, "scale");
-        node.SetLocalScale(s);
-    }
+    ReadFields(j, MakeValueRef(node), ctx, where, reserved);
+    node.FieldsWritten();
 }
 
 void ReadComponent(const Json& j, Node& node, ReadContext& ctx, const std::string& nodePath) {
@@ -237,12 +200,22 @@ std::unique_ptr<Node> BuildNode(const Json& j, const std::string& parentPath, st
         node = std::make_unique<Node>(name.empty() ? "Node" : name);
     }
     std::string path = parentPath.empty() ? node->name() : parentPath + "/" + node->name();
-    ReadNodeHeader(j, *node, ctx, NodeWhere(path));
+    ReadNodeHeader(j, *node, ctx, NodeWhere(path), kNodeReserved);
     if (!ctx.ok()) return nullptr;
     ReadChildrenAndComponents(j, *node, path, depth, ctx);
     if (!ctx.ok()) return nullptr;
     if (auto overrides = j.find("overrides"); overrides != j.end()) ApplyOverrides(*overrides, *node, path, ctx);
     return ctx.ok() ? std::move(node) : nullptr;
+}
+
+// A reference may name one component of the node: "Player#PlayerController" (as dumps write
+// them). The node alone when no "#" follows it.
+Object* ComponentNamed(Object* target, std::string_view typeName) {
+    auto* node = dynamic_cast<Node*>(target);
+    if (!node) return nullptr;
+    for (auto& c : node->components())
+        if (!c->IsDestroyed() && typeName == c->TypeName()) return c.get();
+    return nullptr;
 }
 
 // Resolves a reference against a file's nodes (`find`) or the asset folder ("@...").
@@ -251,22 +224,32 @@ bool ResolveRefs(ReadContext& ctx, FindNode find) {
     for (const PendingRef& p : ctx.refs) {
         RefBase* ref = LocateRef(p);
         if (!ref) continue;  // an override replaced the list that held it
+        std::string_view path = p.path;
+        std::string_view component;
+        if (auto hash = path.rfind('#'); hash != std::string_view::npos) {
+            component = path.substr(hash + 1);
+            path = path.substr(0, hash);
+        }
         Object* target = nullptr;
-        if (p.path[0] == '@') {
-            target = AssetDatabase::Resolve(std::string_view(p.path).substr(1));
+        if (!path.empty() && path[0] == '@') {
+            target = AssetDatabase::Resolve(path.substr(1));
             if (!target) {
                 ctx.cause = AssetDatabase::LastFailure();
-                ctx.Fail(p.where, "cannot load " + QuoteText(p.path.substr(1)) + " (" + ctx.cause + ")");
+                ctx.Fail(p.where, "cannot load " + QuoteText(path.substr(1)) + " (" + ctx.cause + ")");
                 return false;
             }
         } else {
-            target = find(p.path);
+            target = find(std::string(path));
             if (!target) {
-                ctx.Fail(p.where, "no node at path " + QuoteText(p.path));
+                ctx.Fail(p.where, "no node at path " + QuoteText(path));
                 return false;
             }
         }
-        Object* accepted = LocateRefOps(p)->acceptRef(target);
+        if (!component.empty() && !(target = ComponentNamed(target, component))) {
+            ctx.Fail(p.where, QuoteText(p.path) + ": the node has no component " + QuoteText(component));
+            return false;
+        }
+    Object* accepted = LocateRefOps(p)->acceptRef(target);
         if (!accepted) {
             ctx.Fail(p.where, QuoteText(p.path) + " has nothing of the field's type");
             return false;
@@ -314,8 +297,11 @@ SceneLoadResult LoadSceneJson(const Json& document, const std::string& sourceNam
         ctx.Fail("", "a scene file must be an object");
         return {nullptr, ctx.error};
     }
+    // A dump read back carries the run's state beside the scene's own keys.
+    static const std::vector<std::string> kRunTimeKeys = {"buildIndex", "persistent"};
     for (auto it = document.begin(); it != document.end(); ++it)
-        if (it.key() != "name" && it.key() != "nodes") {
+        if (it.key() != "name" && it.key() != "nodes" &&
+            std::find(kRunTimeKeys.begin(), kRunTimeKeys.end(), it.key()) == kRunTimeKeys.end()) {
             ctx.Fail("field " + QuoteText(it.key()), "unknown scene field");
             return {nullptr, ctx.error};
         }

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(node "A" component "Probe" field "target": no node at path "A/Missing")"},
         BadFile{"PathWithoutTheComponent", R"({"nodes": [{"name": "A", "components": [{"component": "Probe", "peer": "B"}]}, {"name": "B"}]})",
                 R"(field "peer": "B" has nothing of the field's type)"},
-        BadFile{"UnknownNodeField", R"({"nodes": [{"name": "A", "colour": 3}]})", R"(node "A" field "colour": unknown node field)"},
+        BadFile{"UnknownNodeField", R"({"nodes": [{"name": "A", "colour": 3}]})", R"(node "A" field "colour": unknown field)"},
         BadFile{"BadLayer", R"({"nodes": [{"name": "A", "layer": "NoSuchLayer"}]})", R"(node "A" field "layer")"},
         BadFile{"MissingPrefab", R"({"nodes": [{"name": "A", "prefab": "prefabs/none.json"}]})", R"(cannot load prefab "prefabs/none.json")"},
         BadFile{"UnknownActionMethod",
@@ -137,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"AListTooLong", ProbeWith(R"("points": )" + ManyPoints(100001)), R"(field "points": a list of more than 100000 elements)"},
         BadFile{"AStringTooLong", ProbeWith(R"("label": ")" + std::string(70000, 'x') + "\""), R"(field "label": a string longer than 65536 bytes)"},
         BadFile{"ANameTooLong", R"({"nodes": [{"name": ")" + std::string(300, 'n') + R"("}]})", R"(field "name": a name longer than 256 bytes)"},
-        BadFile{"AKeyWithANewline", R"({"nodes": [{"name": "A", "co\nlour": 1}]})", R"(node "A" field "co\x0alour": unknown node field)"},
+        BadFile{"AKeyWithANewline", R"({"nodes": [{"name": "A", "co\nlour": 1}]})", R"(node "A" field "co\x0alour": unknown field)"},
         BadFile{"ANameWithANewline", R"({"nodes": [{"name": "A\nB", "components": [{"component": "Nope"}]}]})",
                 R"(node "A\x0aB" component "Nope": unknown component type)"}),
     [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
