@@ -10,6 +10,8 @@
 
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
+#include "platform/assets/scene_manager.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/read_file.hpp"
 #include "support/probe_components.hpp"
@@ -208,6 +210,34 @@ TEST(HostileFiles, AReferenceReadBeforeAnOverrideResizesItsListResolvesInTheNewL
     ASSERT_EQ(holder->nodes.size(), 2u);
     EXPECT_EQ(holder->nodes[0].Get(), r.scene->Find("H/Inner"));
     EXPECT_EQ(holder->nodes[1].Get(), nullptr) << "the null written last wins over the earlier \"H\"";
+}
+
+TEST(HostileFiles, ABadSceneIndexOrLayerTableIsRefusedWithOneLine) {
+    const fs::path folder = FreshFolder("tables");
+    fs::create_directories(folder / "scenes");
+    AssetRootScope assets(folder);
+    LogCapture log;
+    struct Case {
+        const char* index;
+        const char* expected;
+    };
+    for (const Case& c : {Case{R"({"99999999999": "a.json"})", R"(scenes/index.json: field "99999999999": expected a build index)"},
+                          Case{R"({"1": 5})", R"(scenes/index.json: field "1": expected a build index mapped to a scene file)"},
+                          Case{R"({"-1": "a.json"})", R"(field "-1")"},
+                          Case{R"({"1x": "a.json"})", R"(field "1x")"}}) {
+        Write(folder / "scenes" / "index.json", c.index);
+        std::string error;
+        EXPECT_FALSE(SceneManager::LoadIndex(&error)) << c.index;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+    SceneManager::Shutdown();
+
+    Write(folder / "layers.json", R"({"Default": 0, "Wrapped": 4294967296})");
+    EXPECT_FALSE(Layers::Load()) << "a number past 32 bits must not wrap round to layer 0";
+    EXPECT_TRUE(log.Contains(R"(layers.json: field "Wrapped": expected a layer number from 0 to 31)")) << log.Joined();
+    AssetDatabase::SetRoot(std::string(HARROWMARK_TEST_DIR) + "/../assets");
+    EXPECT_TRUE(Layers::Load());
+    fs::remove_all(folder);
 }
 
 }  // namespace
