@@ -87,7 +87,7 @@ Component* FindComponentByType(Node& node, const std::string& type) {
     return nullptr;
 }
 
-// A string member of an override, or `fallback` when absent; a wrong type refuses the file.
+// A string member of an override, or empty when absent; a wrong type refuses the file.
 std::optional<std::string> OptionalString(const Json& o, const char* key, const std::string& at, ReadContext& ctx) {
     auto it = o.find(key);
     if (it == o.end()) return std::string();
@@ -102,6 +102,10 @@ std::optional<std::string> OptionalString(const Json& o, const char* key, const 
 void ApplyOverrides(const Json& list, Node& instance, const std::string& path, ReadContext& ctx) {
     std::string where = NodeWhere(path) + " field \"overrides\"";
     if (!list.is_array()) return ctx.Fail(where, "expected an array, got " + DescribeJson(list));
+    struct Overriding {
+        ReadContext& ctx;
+        ~Overriding() { ctx.overriding = false; }
+    } overriding{ctx};
     ctx.overriding = true;
     for (std::size_t i = 0; i < list.size() && ctx.ok(); ++i) {
         const Json& o = list[i];
@@ -124,7 +128,6 @@ void ApplyOverrides(const Json& list, Node& instance, const std::string& path, R
             ReadNodeHeader(values, *target, ctx, NodeWhere(targetPath));
         }
     }
-    ctx.overriding = false;
 }
 
 // The node count and the height of a tree, without recursion.
