@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "figure_reporter.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/random.hpp"
@@ -248,19 +249,6 @@ void BM_LevelPhysicsStep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond);
-
-// Remembers each benchmark's time per iteration, to print the two figures at the end.
-class FigureReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> nanoseconds;
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1e9 /
-                                                   benchmark::GetTimeUnitMultiplier(run.time_unit);
-    }
-};
 
 }  // namespace
 }  // namespace hm

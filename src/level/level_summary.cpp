@@ -1,13 +1,15 @@
 // The level's part of the line a headless run prints at its end: where the player stands,
-// the score and bullets, the shots fired, the enemies left and how the level ended.
+// the score and bullets, the shots fired, the enemies left (the living ones in the scene, so
+// a dead guard is never counted however the positions' counters stand) and how the level
+// ended.
 #include <string>
 
+#include "enemy/enemy_target.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "level/game_manager.hpp"
 #include "platform/app/run_summary.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "player/player_controller.hpp"
-#include "player/player_positions.hpp"
 
 namespace hm {
 namespace {
@@ -32,8 +34,11 @@ void AddLevelSummary(Json& summary) {
     if (manager) {
         summary["score"] = manager->levelSettings.Score;
         summary["remaining_bullets"] = manager->levelSettings.RemainingBullets;
-        if (const Scene* scene = SceneManager::GetActiveScene())
-            summary["enemies_left"] = PlayerPositions::EnemiesLeft(*scene);
+        if (const Scene* scene = SceneManager::GetActiveScene()) {
+            int living = 0;
+            for (const EnemyTarget* enemy : EnemyTarget::AllActive(*scene)) living += enemy->IsDead() ? 0 : 1;
+            summary["enemies_left"] = living;
+        }
     }
     // The level's HUD records the first end of the level; outside a level nothing has ended.
     const GameUiController* hud = manager ? manager->gameUiController() : nullptr;

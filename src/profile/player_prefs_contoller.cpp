@@ -5,8 +5,10 @@
 
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
+#include "platform/render/render_settings.hpp"
 #include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_keys.hpp"
+#include "profile/profile_balances.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
 namespace hm {
@@ -73,9 +75,9 @@ bool RefuseOutOfRange(std::string_view key) {
     return false;
 }
 
-// The body of the ten bullet purchases. The currency and the stock are saved in one commit,
-// so a game killed between them never takes the money without giving the bullets.
-bool BuyBullets(std::string_view currencyKey, std::string_view stockKey, int count, int price) {
+// The currency and the stock are saved in one commit, so a game killed between them never
+// takes the money without giving the bullets.
+bool WriteBulletPurchase(std::string_view currencyKey, std::string_view stockKey, int count, int price) {
     PreferenceStore::Transaction transaction(Prefs::Store());
     int balance = 0;
     if (__builtin_sub_overflow(Prefs::GetInt(currencyKey), price, &balance)) return RefuseOutOfRange(currencyKey);
@@ -84,6 +86,13 @@ bool BuyBullets(std::string_view currencyKey, std::string_view stockKey, int cou
     if (__builtin_add_overflow(Prefs::GetInt(stockKey), count, &stock)) return RefuseOutOfRange(stockKey);
     Prefs::SetInt(stockKey, stock);
     return true;
+}
+
+// The body of the ten bullet purchases; the labels hear of it once the commit is made.
+bool BuyBullets(std::string_view currencyKey, std::string_view stockKey, int count, int price) {
+    const bool bought = WriteBulletPurchase(currencyKey, stockKey, count, price);
+    ProfileBalances::Changed();
+    return bought;
 }
 
 }  // namespace
@@ -121,6 +130,7 @@ void PlayerPrefsContoller::FirstTimeConfigs() {
     SetSelectCharacter("Rio", 0);
     Prefs::SetInt(Keys::RewardMayGem, 10);
     Prefs::SetInt(Keys::PlayedGames, 0);
+    ProfileBalances::Changed();
 }
 
 bool PlayerPrefsContoller::OwnedPlayer(std::string_view playerName) const {
@@ -146,10 +156,13 @@ bool PlayerPrefsContoller::ConfirmCharacterBuying(std::string_view characterName
     if (__builtin_sub_overflow(Prefs::GetInt(currencyKey), CharacterPrice(characterName), &balance)) {
         return RefuseOutOfRange(currencyKey);
     }
-    // Paid and owned in one commit: a killed game never takes the money without the character.
-    PreferenceStore::Transaction transaction(Prefs::Store());
-    Prefs::SetInt(currencyKey, balance);
-    Prefs::SetInt(CharacterKey(characterName, "Owned"), 1);
+    {
+        // Paid and owned in one commit: a killed game never takes the money without the character.
+        PreferenceStore::Transaction transaction(Prefs::Store());
+        Prefs::SetInt(currencyKey, balance);
+        Prefs::SetInt(CharacterKey(characterName, "Owned"), 1);
+    }
+    ProfileBalances::Changed();
     return true;
 }
 
@@ -192,9 +205,15 @@ int PlayerPrefsContoller::GetCurrentStars() {
     return total;
 }
 
-void PlayerPrefsContoller::IncreaseGoldCoinsBy(int goldCount) { AddTo(Keys::GoldCoins, goldCount); }
+void PlayerPrefsContoller::IncreaseGoldCoinsBy(int goldCount) {
+    AddTo(Keys::GoldCoins, goldCount);
+    ProfileBalances::Changed();
+}
 
-void PlayerPrefsContoller::IncreaseGemsBy(int amount) { AddTo(Keys::GemCoins, amount); }
+void PlayerPrefsContoller::IncreaseGemsBy(int amount) {
+    AddTo(Keys::GemCoins, amount);
+    ProfileBalances::Changed();
+}
 
 void PlayerPrefsContoller::SetMusicVolume(float value) { Prefs::SetFloat(Keys::MusicVolume, value); }
 
@@ -205,6 +224,17 @@ float PlayerPrefsContoller::getMusicVolumeValue() { return Prefs::GetFloat(Keys:
 float PlayerPrefsContoller::getSoundsVolumeValue() { return Prefs::GetFloat(Keys::SoundsVolume); }
 
 void PlayerPrefsContoller::SetNotifications(bool value) { Prefs::SetInt(Keys::Notification, value ? 1 : 0); }
+
+bool PlayerPrefsContoller::GetNotifications() { return Prefs::GetInt(Keys::Notification) == 1; }
+
+void PlayerPrefsContoller::SetShadows(bool on) { Prefs::SetInt(Keys::Shadows, on ? 1 : 0); }
+
+bool PlayerPrefsContoller::GetShadows() { return Prefs::GetInt(Keys::Shadows, 1) != 0; }
+
+void PlayerPrefsContoller::ApplyStoredShadows() {
+    if (!Prefs::HasKey(Keys::Shadows)) return;
+    RenderSettings::SetShadows(GetShadows() ? ShadowQuality::HardOnly : ShadowQuality::Disable);
+}
 
 bool PlayerPrefsContoller::BuySilentBulletGold(int count, int price) {
     return BuyBullets(Keys::GoldCoins, Keys::SilenceShoots, count, price);

@@ -1,7 +1,8 @@
 // The profile facade: the first-run defaults of a fresh profile, and every operation the game
 // uses on currencies, characters, level progress, stars, volumes, notifications and the
 // buying of special bullets. It keeps nothing in memory: each operation reads and writes the
-// protected store the moment it is called.
+// protected store the moment it is called. Each write of a balance or a stock raises the
+// "balance_changed" event for the labels (ProfileBalances).
 #pragma once
 
 #include <string>
@@ -62,6 +63,14 @@ public:
     static float getMusicVolumeValue();
     static float getSoundsVolumeValue();
     static void SetNotifications(bool value);
+    // Off when never set.
+    static bool GetNotifications();
+    // The graphics choice: stored as 1 or 0, read as on when absent (or tampered with).
+    static void SetShadows(bool on);
+    static bool GetShadows();
+    // Gives the renderer the stored choice: off, or on with hard shadows (the settings'
+    // choice); a profile that never chose keeps the project's default.
+    static void ApplyStoredShadows();
 
     // --- special bullets ----------------------------------------------------------------
     // Spend price of the currency and add count to the stock. No balance check: the shop

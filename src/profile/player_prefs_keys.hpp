@@ -46,6 +46,8 @@ struct PlayerPrefsKeys {
     static constexpr std::string_view MusicVolume = "MusicVolume";
     static constexpr std::string_view SoundsVolume = "SoundVolume";
     static constexpr std::string_view Notification = "Notification";
+    // 1 shadows on, 0 off: the graphics choice of the settings, kept for the next launch.
+    static constexpr std::string_view Shadows = "Shadows";
 
     // Not keys: the currency tag stored as the value of a character's currency key.
     static constexpr std::string_view GoldCurrency = "GoldCurrency";

@@ -10,6 +10,7 @@
 #include "platform/store/preference_store.hpp"
 #include "platform/store/profile_path.hpp"
 #include "profile/player_prefs_contoller.hpp"
+#include "profile/profile_balances.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
@@ -38,9 +39,12 @@ std::string OpenProfileForRun(const CommandLine& options) {
     const std::string path = options.profilePath.empty() ? DefaultProfilePath() : options.profilePath;
     RunProfile() = PreferenceStore::Open(path);
     ZorvikPlayerPrefs::SetStore(RunProfile().get());
+    PlayerPrefsContoller::ApplyStoredShadows();
     if (!StartsInTheMainMenu(options) && PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh()) {
         Log::Info("profile: a fresh profile started outside the main menu; first-run defaults written");
     }
+    // The balance labels of the first scene show this profile's values from their first frame.
+    ProfileBalances::Changed();
     return {};
 }
 

@@ -1,5 +1,6 @@
 // The sandbox level as a designer laid it out: every character, two positions of which the
-// last is empty, walls and mirrors on their layers, and dummies with head and body zones.
+// last is empty, walls and mirrors on their layers, and guards with head and body zones,
+// ragdolls, view cones and their routes.
 // Read from its file without starting it, so no profile is involved.
 #include <gtest/gtest.h>
 
@@ -9,6 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "enemy/enemy_controller.hpp"
+#include "enemy/enemy_effects.hpp"
+#include "platform/anim/animator.hpp"
+#include "enemy/field_of_view.hpp"
 #include "enemy/people_controller.hpp"
 #include "level/game_manager.hpp"
 #include "platform/assets/asset_database.hpp"
@@ -19,6 +24,9 @@
 #include "platform/render/camera.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/collider.hpp"
+#include "platform/physics/rigidbody.hpp"
+#include "platform/render/material.hpp"
+#include "platform/render/mesh_renderer.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
 
@@ -55,7 +63,7 @@ TEST_F(SandboxScene, HoldsEveryCharacterOnTheSamePositions) {
     EXPECT_EQ(names, (std::vector<std::string>{"Rio", "Eva", "Caden", "James", "Draconia", "Bowi", "Thomas"}));
 }
 
-TEST_F(SandboxScene, TheFirstPositionHoldsTheDummiesAndTheLastIsEmptyWithoutAPathOn) {
+TEST_F(SandboxScene, TheFirstPositionHoldsTheGuardsAndTheLastIsEmptyWithoutAPathOn) {
     PlayerController* player = scene_->FindObjectOfType<PlayerController>(true);
     ASSERT_NE(player, nullptr);
     PlayerPositions* first = player->positions[0].Get();
@@ -75,11 +83,51 @@ TEST_F(SandboxScene, TheFirstPositionHoldsTheDummiesAndTheLastIsEmptyWithoutAPat
         EXPECT_EQ(zone->layer(), Layers::NameToLayer("EnemyHead"));
         ASSERT_NE(zone->GetComponent<Collider>(), nullptr);
         EXPECT_TRUE(zone->GetComponent<Collider>()->isTrigger());
-        ASSERT_NE(zone->parent(), nullptr);
-        EXPECT_NE(zone->parent()->RecursiveFindChild("Body"), nullptr) << "each dummy has a body zone too";
+        const EnemyController* guard = zone->GetComponentInParent<EnemyController>();
+        ASSERT_NE(guard, nullptr) << zone->Path();
+        const Node* body = guard->node().RecursiveFindChild("BodyZone");
+        ASSERT_NE(body, nullptr) << "each guard has a body zone too";
+        EXPECT_EQ(body->tag(), "enemy_body");
+        EXPECT_EQ(body->layer(), Layers::NameToLayer("EnemyBody"));
     }
-    EXPECT_EQ(heads, first->EnemyCount) << "hitting every dummy clears the first position";
+    EXPECT_EQ(heads, first->EnemyCount) << "hitting every guard clears the first position";
     EXPECT_EQ(scene_->FindWithTag("enemy_body").size(), static_cast<std::size_t>(heads));
+}
+
+// Two guards, one patrolling and one standing, each ready to see, catch, fall and bleed.
+TEST_F(SandboxScene, TheGuardsAreReadyToPatrolSeeAndFall) {
+    std::vector<EnemyController*> guards = scene_->FindObjectsOfType<EnemyController>(true);
+    ASSERT_EQ(guards.size(), 2u);
+    int patrolling = 0;
+    for (const EnemyController* guard : guards) {
+        const std::string name = guard->node().name();
+        patrolling += guard->canMove;
+        EXPECT_TRUE(guard->movement && guard->animation && guard->health && guard->fieldOfView && guard->enemyEffects &&
+                    guard->uiManager)
+            << name;
+        EXPECT_TRUE(guard->enemyEffects->bloodEffect.bloodTemplate) << name;
+        ASSERT_TRUE(guard->headBone && guard->deadForceBone) << name;
+        EXPECT_NE(guard->deadForceBone->GetComponent<Rigidbody>(), nullptr) << name << ": the killing impulse lands";
+        EXPECT_NE(guard->node().GetComponent<Animator>(), nullptr) << name;
+        for (const char* child : {"Positions", "TrackingPositions"})
+            EXPECT_NE(guard->node().FindChild(child), nullptr) << name << " " << child;
+        EXPECT_EQ(guard->positions.size(), guard->positionsOrder.size()) << name;
+        EXPECT_FALSE(guard->trackingPositions.empty()) << name;
+        ASSERT_TRUE(guard->fieldOfViewVisualisation) << name;
+        const FieldOfView* eye = guard->fieldOfViewVisualisation->GetComponentInChildren<FieldOfView>(true);
+        ASSERT_NE(eye, nullptr) << name;
+        EXPECT_EQ(eye->viewAngle, 90) << name;
+        EXPECT_TRUE(eye->targetMask & Layers::Bit(Layers::NameToLayer("Player"))) << name;
+        EXPECT_TRUE(eye->obstacleMask & Layers::Bit(Layers::NameToLayer("Obstacle"))) << name;
+        const MeshRenderer* cone = eye->node().GetComponent<MeshRenderer>();
+        ASSERT_TRUE(cone && cone->material()) << name;
+        EXPECT_TRUE(cone->material()->transparent) << name << ": the cone is see-through";
+        int bones = 0;
+        for (const Rigidbody* bone : guard->node().GetComponentsInChildren<Rigidbody>(true))
+            bones += bone->node().layer() == Layers::NameToLayer("Ragdoll");
+        EXPECT_GE(bones, 5) << name;
+    }
+    EXPECT_EQ(patrolling, 1) << "one patrols, one stands";
 }
 
 TEST_F(SandboxScene, WallsAndMirrorsStandOnTheLayersThePreviewLooksFor) {
@@ -97,8 +145,8 @@ TEST_F(SandboxScene, WallsAndMirrorsStandOnTheLayersThePreviewLooksFor) {
 }
 
 // On a portrait phone the opening view shows what the player plays with: the mirror's face,
-// both walls, the dummies, the bystander, and some sky above the back wall.
-TEST_F(SandboxScene, ThePortraitViewShowsTheMirrorTheWallsTheDummiesTheBystanderAndSky) {
+// both walls, the guards and their patrol, the bystander, and some sky above the back wall.
+TEST_F(SandboxScene, ThePortraitViewShowsTheMirrorTheWallsTheGuardsTheBystanderAndSky) {
     Screen::SetSize(540, 960);
     Node* eye = scene_->Find("Main Camera");
     ASSERT_NE(eye, nullptr);
@@ -113,8 +161,10 @@ TEST_F(SandboxScene, ThePortraitViewShowsTheMirrorTheWallsTheDummiesTheBystander
         {"World/Mirror", {-0.15f, 1.4f, -4.5f}},  // its near top corner
         {"World/LeftWall", {0.25f, 1.4f, 0}},
         {"World/BackWall", {0, 1.4f, 0}},
-        {"Targets/Dummy1/Head", {}},
-        {"Targets/Dummy2/Head", {}},
+        {"Guards/StandingGuard/Hips/Spine/Chest/Head", {}},
+        {"Guards/PatrolGuard/Hips/Spine/Chest/Head", {}},
+        {"Guards/PatrolGuard/Positions/P0", {}},  // the far ends of the patrol
+        {"Guards/PatrolGuard/Positions/P2", {}},
         {"Bystander/Head", {}},
         {"Bystander", {}},
     };

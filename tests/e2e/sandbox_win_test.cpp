@@ -1,7 +1,9 @@
 // The whole road of a shot in the shipped sandbox, played by the game binary from an input
 // script: press, drag out of cover, aim, release; the bullets fly the previewed paths into
-// the dummies' heads, the first position is cleared, the character runs on to the empty last
-// position and the level is won.
+// the guards' heads (the patrolling one as it crosses the aim, the standing one from behind),
+// the first position is cleared, the character runs on to the empty last position and the
+// level is won. Shooting the standing guard first lets the patrolling one find the body: it
+// searches, finds the player and the level is lost.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "level/game_enums.hpp"
 #include "platform/assets/json_fields.hpp"
 #include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_contoller.hpp"
@@ -86,7 +89,7 @@ using test::DumpedComponent;
 using test::DumpedNode;
 using test::DumpedNodes;
 
-TEST(SandboxEndToEnd, TwoAimedShotsClearTheFirstPositionAndTheRunToTheEmptyLastOneWins) {
+TEST(SandboxEndToEnd, TwoTimedShotsKillBothGuardsAndTheRunToTheEmptyLastPositionWins) {
     GameRun run = PlaySandbox("win_sandbox.json", "--seconds 12");
     ASSERT_EQ(run.exitCode, 0) << run.out;
     ASSERT_TRUE(run.summary.is_object()) << run.out;
@@ -97,7 +100,59 @@ TEST(SandboxEndToEnd, TwoAimedShotsClearTheFirstPositionAndTheRunToTheEmptyLastO
     EXPECT_EQ(s.value("remaining_bullets", -1), 3);
     EXPECT_EQ(s.value("enemies_left", -1), 0);
     EXPECT_EQ(s.value("position_index", -1), 1);
-    EXPECT_EQ(s.value("score", -1), 20) << "two shots of 10; dummies carry no kill score";
+    EXPECT_EQ(s.value("score", -1), 220) << "two shots of 10 and two kills of 100, nobody alerted";
+}
+
+// The standing guard shot first: the patrolling one sees the body (-20), stands searching
+// with its cone growing, walks its tracking route, sees the player stepping out again and
+// catches him.
+TEST(SandboxEndToEnd, AGuardThatFindsItsDeadTeammateSearchesAndCatchesThePlayer) {
+    const std::string searching = testing::TempDir() + "/e2e_searching_" + std::to_string(::getpid()) + ".json";
+    const std::string caught = testing::TempDir() + "/e2e_caught_" + std::to_string(::getpid()) + ".json";
+    ASSERT_EQ(PlaySandbox("caught_sandbox.json", "--frames 120 --dump " + searching).exitCode, 0);
+    GameRun run = PlaySandbox("caught_sandbox.json", "--seconds 12 --dump " + caught);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "lost") << s.dump();
+    EXPECT_EQ(s.value("player_state", ""), "Surrender");
+    EXPECT_EQ(s.value("shots", -1), 1);
+    EXPECT_EQ(s.value("enemies_left", -1), 1) << "the patrolling guard lives";
+    EXPECT_EQ(s.value("score", -1), 10 + 100 - 20) << "a shot, a kill and the alert";
+
+    auto guard = [](const Json& dump, const char* name) -> const Json* {
+        const Json* node = DumpedNode(dump, std::string("Guards/") + name);
+        return node ? DumpedComponent(*node, "EnemyController") : nullptr;
+    };
+    auto radius = [](const Json& dump, const char* name) {
+        const Json* eye = DumpedNode(dump, std::string("Guards/") + name + "/ViewCone/Eye");
+        const Json* fov = eye ? DumpedComponent(*eye, "FieldOfView") : nullptr;
+        return fov ? fov->value("viewRadius", -1.0f) : -1.0f;
+    };
+    const Json early = ReadJson(searching);
+    const Json late = ReadJson(caught);
+    std::remove(searching.c_str());
+    std::remove(caught.c_str());
+    const Json* standing = guard(late, "StandingGuard");
+    const Json* patrol = guard(early, "PatrolGuard");
+    const Json* catcher = guard(late, "PatrolGuard");
+    ASSERT_TRUE(standing && patrol && catcher);
+    EXPECT_EQ(standing->value("state", -1), static_cast<int>(EnemyState::Dead));
+    EXPECT_FALSE(standing->value("isTracking", true));
+    EXPECT_EQ(patrol->value("state", -1), static_cast<int>(EnemyState::IdleCombat)) << "stands searching";
+    EXPECT_TRUE(patrol->value("isTracking", false));
+    EXPECT_GT(radius(early, "PatrolGuard"), 9.5f) << "its cone grows while it searches";
+    EXPECT_EQ(catcher->value("state", -1), static_cast<int>(EnemyState::CatchingPlayer));
+    EXPECT_TRUE(catcher->value("isTracking", false));
+    EXPECT_GT(radius(late, "PatrolGuard"), radius(early, "PatrolGuard"));
+    EXPECT_FLOAT_EQ(radius(late, "StandingGuard"), 8) << "a dead guard's cone stays as it was";
+    const Json* cone = DumpedNode(late, "Guards/StandingGuard/ViewCone");
+    ASSERT_NE(cone, nullptr);
+    EXPECT_FALSE(cone->value("active", true)) << "a dead guard's cone is hidden";
+    int routes = 0;
+    for (const Json* node : DumpedNodes(late))
+        routes += node->value("path", "") == "Level/Positions/Routes/Positions" ||
+                  node->value("path", "") == "Level/Positions/Routes/TrackingPositions";
+    EXPECT_EQ(routes, 2) << "the dead guard's two route containers are gone, the living guard's stay";
 }
 
 // Every character the profile can select clears the sandbox with the same two aimed shots,
@@ -113,6 +168,7 @@ TEST_P(SandboxWonBy, TwoAimedShots) {
     EXPECT_EQ(s.value("outcome", ""), "won") << character.name << ": " << s.dump();
     EXPECT_EQ(s.value("shots", -1), 2);
     EXPECT_EQ(s.value("enemies_left", -1), 0);
+    EXPECT_EQ(s.value("score", -1), 220) << character.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, SandboxWonBy,
@@ -140,11 +196,11 @@ TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
     EXPECT_GT((*bullet)["worldPosition"][2].get<float>(), path[0][2].get<float>() + 0.1f) << "it has left the muzzle";
 }
 
-// Both shots at the left dummy: the first takes it down, the second passes through where it
-// stood, so the level is not won; the HUD counts bullets and targets left.
-TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
+// Both shots at the standing guard: the first takes it down, the second passes over the body
+// lying where it stood, so the level is not won; the HUD counts bullets and targets left.
+TEST(SandboxEndToEnd, AFallenGuardCountsOnceAndTheHudShowsWhatIsLeft) {
     const std::string dump = testing::TempDir() + "/e2e_twice_" + std::to_string(::getpid()) + ".json";
-    GameRun run = PlaySandbox("same_dummy_twice_sandbox.json", "--seconds 6 --dump " + dump);
+    GameRun run = PlaySandbox("same_guard_twice_sandbox.json", "--seconds 6 --dump " + dump);
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Json& s = run.summary;
     EXPECT_EQ(s.value("shots", -1), 2);
@@ -154,11 +210,11 @@ TEST(SandboxEndToEnd, AFallenDummyCountsOnceAndTheHudShowsWhatIsLeft) {
 
     const Json scene = ReadJson(dump);
     std::remove(dump.c_str());
-    const Json* fallen = DumpedNode(scene, "Targets/Dummy1/Head");
-    const Json* standing = DumpedNode(scene, "Targets/Dummy2/Head");
+    const Json* fallen = DumpedNode(scene, "Guards/StandingGuard/Hips/Spine/Chest/Head");
+    const Json* standing = DumpedNode(scene, "Guards/PatrolGuard/Hips/Spine/Chest/Head");
     ASSERT_TRUE(fallen && standing);
-    EXPECT_LT((*fallen)["worldPosition"][1].get<float>(), 0.5f) << "the hit dummy lies on the ground";
-    EXPECT_NEAR((*standing)["worldPosition"][1].get<float>(), 1.7f, 1e-3f);
+    EXPECT_LT((*fallen)["worldPosition"][1].get<float>(), 0.5f) << "the ragdoll lies on the ground";
+    EXPECT_GT((*standing)["worldPosition"][1].get<float>(), 1.5f) << "the other guard stands";
     for (const auto& [path, shown] : {std::pair{"Level/Canvas/Hud/BulletCount", "3"}, {"Level/Canvas/Hud/EnemyCount", "1"}}) {
         const Json* counter = DumpedNode(scene, path);
         ASSERT_NE(counter, nullptr) << path;
@@ -209,9 +265,9 @@ TEST(SandboxEndToEnd, AReleaseAtExactlyTheMinimumInputStepsBackWithoutFiring) {
 TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoints) {
     const std::string aiming = testing::TempDir() + "/e2e_aiming_" + std::to_string(::getpid()) + ".json";
     const std::string flying = testing::TempDir() + "/e2e_flying_" + std::to_string(::getpid()) + ".json";
-    // The first shot is released at frame 60; the bullet is in the air a few frames later.
-    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 55 --dump " + aiming).exitCode, 0);
-    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 64 --dump " + flying).exitCode, 0);
+    // The first shot is released at frame 121; the bullet is in the air a few frames later.
+    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 115 --dump " + aiming).exitCode, 0);
+    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 125 --dump " + flying).exitCode, 0);
 
     const Json preview = ReadJson(aiming);
     const Json* line = DumpedNode(preview, "Rio/Trajectory");

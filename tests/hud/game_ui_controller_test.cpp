@@ -133,7 +133,7 @@ TEST_F(GameUiControllerTest, TheFirstEndIsTheOutcomeAndTheSummaryReportsTheLevel
     EXPECT_EQ(summary["score"], 4);
     EXPECT_EQ(summary["remaining_bullets"], 1);
     EXPECT_EQ(summary["shots"], 0);
-    EXPECT_EQ(summary["enemies_left"], 2);
+    EXPECT_EQ(summary["enemies_left"], 0) << "the living enemies: none stand in this level, whatever the positions count";
 }
 
 }  // namespace

@@ -27,6 +27,21 @@ bool ParseSize(const std::string& text, int& w, int& h) {
            h <= 16384;
 }
 
+// "L,T,R,B": four whole numbers of pixels.
+bool ParseInsets(const std::string& text, SafeAreaInsets& out) {
+    int values[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',', start) : text.size();
+        if (comma == std::string::npos) return false;
+        if (!ParseInteger(text.substr(start, comma - start), values[i]) || values[i] < 0 || values[i] > 16384)
+            return false;
+        start = comma + 1;
+    }
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
 }  // namespace
 
 std::string UsageText() {
@@ -47,6 +62,7 @@ std::string UsageText() {
            "  --stats               print frame time statistics at the end\n"
            "  --assets DIR          the asset folder\n"
            "  --seed N              seed of the random source\n"
+           "  --safe-area L,T,R,B   keep these pixels clear at the left, top, right and bottom (a notch)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -102,12 +118,17 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             unsigned long long s = 0;
             if (!value(v) || !ParseInteger(v, s)) return fail("--seed needs a number");
             o.seed = s;
+        } else if (a == "--safe-area") {
+            if (!value(v) || !ParseInsets(v, o.safeAreaInsets)) return fail("--safe-area needs L,T,R,B pixels");
         } else {
             return fail("unknown option " + a);
         }
     }
     if (o.sceneIndex && !o.sceneFile.empty()) return fail("--scene and --scene-file exclude each other");
     if (o.frames && o.seconds) return fail("--frames and --seconds exclude each other");
+    const SafeAreaInsets& insets = o.safeAreaInsets;
+    if (insets.left + insets.right >= o.width || insets.top + insets.bottom >= o.height)
+        return fail("--safe-area leaves no screen inside the insets");
     return {o, ""};
 }
 

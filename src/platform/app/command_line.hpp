@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/screen.hpp"
+
 namespace hm {
 
 struct CommandLine {
@@ -28,6 +30,7 @@ struct CommandLine {
     std::string assetDir;
     bool stats = false;
     std::optional<unsigned long long> seed;
+    SafeAreaInsets safeAreaInsets;  // --safe-area: a phone's notch previewed on the desktop
 };
 
 struct ParseResult {

@@ -1,11 +1,14 @@
 // ActionList: calls a designer wired in a file (a button's click, a slider's change):
 // each entry names a target node, a component type on it, a method and an optional
-// argument. Entries are checked when the file loads; an unknown target or method refuses it.
+// argument; or, instead of the node, a shared settings asset ("@settings/kit/flag.json")
+// with its type as the component. Entries are checked when the file loads; an unknown
+// target or method refuses it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/assets/asset.hpp"
 #include "platform/assets/method_registry.hpp"
 #include "platform/core/fields.hpp"
 #include "platform/core/node.hpp"
@@ -18,12 +21,15 @@ struct ActionEntry {
     std::string method;
     // Passed when the caller gives no value of its own; empty means none.
     std::string argument;
+    // Called instead of a component on `target` when set; `component` then names its type.
+    Ref<Asset> asset{};
 
     void Fields(FieldVisitor& f) {
         f("target", target);
         f("component", component);
         f("method", method);
         f("argument", argument);
+        f("asset", asset);
     }
 };
 

@@ -28,7 +28,20 @@ void ProceduralMesh::SetVertices(std::vector<Vector3> vertices) {
     ++version_;
 }
 
-void ProceduralMesh::SetTriangles(std::vector<int> triangles) {
+void ProceduralMesh::CopyVertices(const std::vector<Vector3>& vertices) {
+    vertices_.assign(vertices.begin(), vertices.end());
+    if (normals_.size() != vertices_.size()) normals_.clear();
+    if (colors_.size() != vertices_.size()) colors_.clear();
+    ++version_;
+}
+
+void ProceduralMesh::Reserve(std::size_t vertexCount, std::size_t indexCount) {
+    vertices_.reserve(vertexCount);
+    normals_.reserve(vertexCount);
+    triangles_.reserve(indexCount);
+}
+
+bool ProceduralMesh::TrianglesFit(const std::vector<int>& triangles) {
     const int count = vertexCount();
     for (int index : triangles) {
         if (index < 0 || index >= count) {
@@ -36,11 +49,22 @@ void ProceduralMesh::SetTriangles(std::vector<int> triangles) {
                        std::to_string(count) + " vertices; triangles left empty");
             triangles_.clear();
             ++version_;
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void ProceduralMesh::SetTriangles(std::vector<int> triangles) {
+    if (!TrianglesFit(triangles)) return;
     triangles.resize(triangles.size() / 3 * 3);
     triangles_ = std::move(triangles);
+    ++version_;
+}
+
+void ProceduralMesh::CopyTriangles(const std::vector<int>& triangles) {
+    if (!TrianglesFit(triangles)) return;
+    triangles_.assign(triangles.begin(), triangles.begin() + static_cast<std::ptrdiff_t>(triangles.size() / 3 * 3));
     ++version_;
 }
 
@@ -55,7 +79,8 @@ void ProceduralMesh::SetColors(std::vector<Color> colors) {
 }
 
 void ProceduralMesh::RecalculateNormals() {
-    std::vector<Vector3> sums(vertices_.size());
+    std::vector<Vector3>& sums = normals_;
+    sums.assign(vertices_.size(), Vector3{});
     for (std::size_t t = 0; t + 2 < triangles_.size(); t += 3) {
         auto a = static_cast<std::size_t>(triangles_[t]);
         auto b = static_cast<std::size_t>(triangles_[t + 1]);
@@ -66,7 +91,6 @@ void ProceduralMesh::RecalculateNormals() {
         sums[c] += face;
     }
     for (Vector3& n : sums) n = n.normalized();
-    normals_ = std::move(sums);
     ++version_;
 }
 

@@ -26,10 +26,18 @@ public:
     // left-handed world: clockwise seen from the front). Indices outside the
     // vertex list are refused (logged) and the triangles are left empty.
     void SetTriangles(std::vector<int> triangles);
+    // The same two, copied from lists the caller keeps: a mesh rebuilt every frame (a view
+    // cone) reuses its own storage and allocates nothing once it has grown large enough.
+    void CopyVertices(const std::vector<Vector3>& vertices);
+    void CopyTriangles(const std::vector<int>& triangles);
+    // Makes room for that many vertices (and their normals) and triangle indices, so that
+    // rebuilds up to that size allocate nothing.
+    void Reserve(std::size_t vertexCount, std::size_t indexCount);
     void SetNormals(std::vector<Vector3> normals);
     // One colour per vertex, multiplied with the material's colour; empty: white.
     void SetColors(std::vector<Color> colors);
-    // Smooth normals: each vertex gets the normalised sum of its triangles' face normals.
+    // Smooth normals: each vertex gets the normalised sum of its triangles' face normals
+    // (written into the normals' own storage).
     void RecalculateNormals();
 
     const std::vector<Vector3>& vertices() const { return vertices_; }
@@ -44,6 +52,9 @@ public:
     const WorldBounds& bounds() const;
 
 private:
+    // Whether every index names a vertex; if not, logs it and empties the triangles.
+    bool TrianglesFit(const std::vector<int>& triangles);
+
     std::string name_;
     std::vector<Vector3> vertices_;
     std::vector<int> triangles_;

@@ -1,11 +1,9 @@
 #include "platform/store/profile_path.hpp"
 
-#include <pwd.h>
-#include <unistd.h>
-
 #include <cstdlib>
 
 #include "platform/core/log.hpp"
+#include "platform/core/user_directories.hpp"
 
 namespace hm {
 namespace {
@@ -15,13 +13,6 @@ constexpr const char* kProfileInDataHome = "/harrowmark/profile.sqlite";
 std::string Environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string HomeDirectory() {
-    std::string home = Environment("HOME");
-    if (!home.empty()) return home;
-    const passwd* entry = getpwuid(getuid());
-    return entry && entry->pw_dir ? entry->pw_dir : "";
 }
 
 }  // namespace

@@ -1,0 +1,71 @@
+// The game binary shows the player's balances in labels wired with the kit: the profile opened
+// for the run fills the shared variables before the first scene starts, so the labels of the
+// balance scene show the stored gold, gems and stock from the first frame.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "platform/assets/json_fields.hpp"
+#include "platform/store/preference_store.hpp"
+#include "profile/player_prefs_contoller.hpp"
+#include "profile/player_prefs_keys.hpp"
+#include "profile/profile_keys.hpp"
+#include "profile/zorvik_player_prefs.hpp"
+#include "support/dumped_nodes.hpp"
+
+namespace hm {
+namespace {
+
+// The Text shown by the dumped node at `path`, or "(missing)".
+std::string DumpedText(const Json& dump, const std::string& path) {
+    const Json* node = test::DumpedNode(dump, path);
+    const Json* text = node ? test::DumpedComponent(*node, "Text") : nullptr;
+    return text ? text->value("text", "(missing)") : "(missing)";
+}
+
+TEST(BalanceLabelsEndToEnd, TheLabelsShowTheStoredBalancesFromTheFirstFrame) {
+    const std::string stem = testing::TempDir() + "/e2e_balances_" + std::to_string(::getpid());
+    const std::string profile = stem + ".sqlite";
+    const std::string dump = stem + ".json";
+    std::remove(profile.c_str());
+    {
+        ZorvikPlayerPrefs::SetKeys(LoadProfileKeys(DefaultProfileKeysPath()));
+        std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(profile);
+        ZorvikPlayerPrefs::SetStore(store.get());
+        PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
+        PlayerPrefsContoller::IncreaseGoldCoinsBy(325);
+        PlayerPrefsContoller::BuySilentBulletGems(7, 1);
+        ZorvikPlayerPrefs::SetStore(nullptr);
+    }
+    const std::string command = std::string(HARROWMARK_BINARY) + " --headless --frames 2 --scene-file " +
+                                HARROWMARK_TEST_DIR + "/profile/fixtures/balance_labels.json --profile " + profile +
+                                " --dump " + dump + " 2>&1";
+    std::string out;
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::array<char, 4096> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
+    const int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+
+    std::ifstream in(dump);
+    std::stringstream text;
+    text << in.rdbuf();
+    const Json scene = Json::parse(text.str(), nullptr, false);
+    EXPECT_EQ(DumpedText(scene, "Canvas/Balances/Gold/Value"), "345") << out;
+    EXPECT_EQ(DumpedText(scene, "Canvas/Balances/Gems/Value"), "2");
+    EXPECT_EQ(DumpedText(scene, "Canvas/Balances/Silenced/Value"), "9");
+    std::remove(profile.c_str());
+    std::remove(dump.c_str());
+}
+
+}  // namespace
+}  // namespace hm

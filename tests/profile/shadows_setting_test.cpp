@@ -1,0 +1,78 @@
+// The graphics choice is kept: "Shadows" is stored with its digest like every profile value,
+// reads as on when the player never chose (or the value was edited by hand), and the next
+// launch gives the renderer the stored choice.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/app/command_line.hpp"
+#include "platform/render/render_settings.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/store/store_test_support.hpp"
+#include "profile/player_prefs_contoller.hpp"
+#include "profile/player_prefs_keys.hpp"
+#include "profile/profile_startup.hpp"
+#include "profile/zorvik_player_prefs.hpp"
+
+namespace hm {
+namespace {
+
+using Facade = PlayerPrefsContoller;
+using Keys = PlayerPrefsKeys;
+using Prefs = ZorvikPlayerPrefs;
+
+class ShadowsSettingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Prefs::SetKeys(BuiltInProfileKeys());
+        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
+        Prefs::SetStore(store_.get());
+        RenderSettings::Reset();
+    }
+    void TearDown() override {
+        Prefs::SetStore(nullptr);
+        RenderSettings::Reset();
+    }
+
+    testing::TemporaryDirectory directory_;
+    std::unique_ptr<PreferenceStore> store_;
+};
+
+TEST_F(ShadowsSettingTest, IsStoredWithItsDigestAndReadsOnWhenNeverChosen) {
+    EXPECT_TRUE(Facade::GetShadows()) << "a profile that never chose has shadows";
+    Facade::SetShadows(false);
+    EXPECT_FALSE(Facade::GetShadows());
+    EXPECT_EQ(store_->GetInt(Keys::Shadows, -1), 0);
+    EXPECT_TRUE(store_->HasKey(std::string(Keys::Shadows) + "_encryption_check"));
+    Facade::SetShadows(true);
+    EXPECT_TRUE(Facade::GetShadows());
+    store_->SetInt(Keys::Shadows, 0);  // an edit by hand, without its digest
+    EXPECT_TRUE(Facade::GetShadows()) << "a tampered choice reads as the default, shadows on";
+}
+
+TEST_F(ShadowsSettingTest, TheNextLaunchStartsWithThePlayersChoice) {
+    Facade::SetShadows(false);
+    Prefs::SetStore(nullptr);
+    store_.reset();
+
+    CommandLine options;
+    options.profilePath = directory_.File("profile.sqlite");
+    options.sceneIndex = 1;
+    OpenProfileForRun(options);
+    EXPECT_EQ(RenderSettings::shadows(), ShadowQuality::Disable);
+    Facade::SetShadows(true);
+    CloseProfileForRun();
+
+    RenderSettings::Reset();
+    OpenProfileForRun(options);
+    EXPECT_EQ(RenderSettings::shadows(), ShadowQuality::HardOnly) << "on, as the settings' entry 1 sets it";
+    CloseProfileForRun();
+}
+
+TEST_F(ShadowsSettingTest, AProfileThatNeverChoseKeepsTheProjectsDefault) {
+    Facade::ApplyStoredShadows();
+    EXPECT_EQ(RenderSettings::shadows(), ShadowQuality::All);
+}
+
+}  // namespace
+}  // namespace hm

@@ -1,0 +1,59 @@
+// The safe-area fit: the anchors are the safe area's share of the screen, so a panel with zero
+// offsets fills exactly the safe area, whatever the notch previewed with --safe-area.
+#include "services/zorvik_safe_area_fitter.hpp"
+
+#include <gtest/gtest.h>
+
+#include "platform/core/screen.hpp"
+#include "platform/ui/rect_transform.hpp"
+#include "services/device_services_scene.hpp"
+
+namespace hm {
+namespace {
+
+TEST(SafeAreaAnchors, ArePartsOfTheScreen) {
+    struct Case {
+        SafeArea area;
+        Vector2 min, max;
+    };
+    const Case cases[] = {
+        {{0, 90, 1080, 2220}, {0, 0.0375f}, {1, 0.9625f}},  // a phone's notch and home bar
+        {{0, 0, 1080, 2400}, {0, 0}, {1, 1}},               // the whole screen
+        {{108, 0, 864, 2400}, {0.1f, 0}, {0.9f, 1}},         // curved sides
+    };
+    for (const Case& c : cases) {
+        const SafeAreaAnchors anchors = ZorvikSafeAreaFitter::AnchorsFor(1080, 2400, c.area);
+        EXPECT_NEAR(anchors.min.x, c.min.x, 1e-6f);
+        EXPECT_NEAR(anchors.min.y, c.min.y, 1e-6f);
+        EXPECT_NEAR(anchors.max.x, c.max.x, 1e-6f);
+        EXPECT_NEAR(anchors.max.y, c.max.y, 1e-6f);
+    }
+}
+
+class SafeAreaFitterTest : public testing::DeviceServicesTest {
+protected:
+    void TearDown() override {
+        Screen::SetSafeAreaInsets({});
+        Screen::SetSize(540, 960);
+        testing::DeviceServicesTest::TearDown();
+    }
+};
+
+TEST_F(SafeAreaFitterTest, APanelFitsTheInsetsOfThePreviewedNotchAtCreation) {
+    Screen::SetSize(1080, 2400);
+    Screen::SetSafeAreaInsets({0, 90, 0, 90});
+    Scene* scene = Load(R"({"name": "Canvas", "components": [{"component": "Canvas"}, {"component": "RectTransform"}],
+        "children": [{"name": "Safe", "components": [
+            {"component": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [0, 0]},
+            {"component": "ZorvikSafeAreaFitter"}]}]})");
+    auto* rect = scene->Find("Canvas/Safe")->GetComponent<RectTransform>();
+    EXPECT_NEAR(rect->anchorMin().y, 0.0375f, 1e-6f);
+    EXPECT_NEAR(rect->anchorMax().y, 0.9625f, 1e-6f);
+    const Rect fitted = rect->ScreenRect();
+    EXPECT_NEAR(fitted.y, 90, 0.5f);
+    EXPECT_NEAR(fitted.max().y, 2310, 0.5f);
+    EXPECT_NEAR(fitted.width, 1080, 0.5f);
+}
+
+}  // namespace
+}  // namespace hm
