@@ -27,7 +27,8 @@ seeds() {
 options=(-timeout=10 -rss_limit_mb=3072 -max_len=65536 -print_final_stats=1)
 
 binary_of() {
-    local binary="$1/fuzz/fuzz_$2"
+    local binary
+    binary="$(cd "$1" 2>/dev/null && pwd)/fuzz/fuzz_$2"
     if [ ! -x "$binary" ]; then
         echo "fuzz/run.sh: $binary is not built (make fuzzbuild)" >&2
         exit 77
@@ -54,7 +55,8 @@ check() {
 }
 
 explore() {
-    local build="$1" seconds="$2"
+    local build seconds="$2"
+    build="$(cd "$1" && pwd)"
     for source in "$here"/fuzz_*.cpp; do
         local target binary corpus findings
         target="$(basename "$source" .cpp)"

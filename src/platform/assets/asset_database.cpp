@@ -116,6 +116,18 @@ bool ResolveAssetRefs(ReadContext& ctx) {
     return true;
 }
 
+std::optional<Json> ReadJsonAt(const std::string& full, ReadContext& ctx) {
+    FileRead read = ReadFileLimited(full, kMaxFileBytes);
+    if (!read.text) {
+        ctx.Fail("", read.error);
+        return std::nullopt;
+    }
+    std::string error;
+    std::optional<Json> doc = ParseJson(*read.text, error);
+    if (!doc) ctx.Fail("", error);
+    return doc;
+}
+
 // The asset's own consistency check, reported like a field error.
 bool ValidateAsset(Asset& asset, ReadContext& ctx) {
     std::optional<AssetProblem> problem = asset.Validate();
@@ -159,6 +171,7 @@ std::optional<std::string> AssetDatabase::Locate(std::string_view relativePath, 
     return full;
 }
 
+
 std::optional<Json> AssetDatabase::ReadJsonFile(const std::string& relativePath, ReadContext& ctx) {
     ctx.file = ShownPath(relativePath);
     std::string error;
@@ -167,14 +180,13 @@ std::optional<Json> AssetDatabase::ReadJsonFile(const std::string& relativePath,
         ctx.Fail("", error);
         return std::nullopt;
     }
-    FileRead read = ReadFileLimited(*full, kMaxFileBytes);
-    if (!read.text) {
-        ctx.Fail("", read.error);
-        return std::nullopt;
-    }
-    std::optional<Json> doc = ParseJson(*read.text, error);
-    if (!doc) ctx.Fail("", error);
-    return doc;
+    return ReadJsonAt(*full, ctx);
+}
+
+std::optional<Json> AssetDatabase::ReadTrustedJsonFile(const std::string& path, ReadContext& ctx) {
+    if (path.empty() || path.front() != '/') return ReadJsonFile(path, ctx);
+    ctx.file = ShownPath(path);
+    return ReadJsonAt(path, ctx);
 }
 
 std::unique_ptr<Asset> ReadAssetJson(const Json& object, ReadContext& ctx) {

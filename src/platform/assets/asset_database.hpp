@@ -41,6 +41,9 @@ public:
     // Reads and parses a JSON file of the asset folder (at most kMaxFileBytes); on failure
     // records the error in ctx and returns nothing.
     static std::optional<Json> ReadJsonFile(const std::string& relativePath, ReadContext& ctx);
+    // The same for a file named by the command line or by code rather than by another file's
+    // content: an absolute path is read as it is (still a regular file within the size limit).
+    static std::optional<Json> ReadTrustedJsonFile(const std::string& path, ReadContext& ctx);
     // Why the last load of a path failed, at its root: the innermost file and field that
     // refused (a prefab that fails for a prefab it instances names the inner one's fault).
     static const std::string& LastFailure();

@@ -345,7 +345,9 @@ SceneLoadResult LoadSceneText(const std::string& text, const std::string& source
 
 SceneLoadResult LoadSceneFile(const std::string& relativePath, int buildIndex) {
     ReadContext ctx;
-    std::optional<Json> doc = AssetDatabase::ReadJsonFile(relativePath, ctx);
+    // Scenes are named by code, the command line and the build index ("scenes/" + a name, never
+    // absolute), not by other files: an absolute path is the caller's own choice.
+    std::optional<Json> doc = AssetDatabase::ReadTrustedJsonFile(relativePath, ctx);
     if (!doc) return {nullptr, ctx.error};
     return LoadSceneJson(*doc, relativePath, buildIndex);
 }
