@@ -354,6 +354,9 @@ void ReadValueAt(const Json& v, ValueRef target, ReadContext& ctx, const std::st
             if (!v.is_array()) return expect("an array");
             if (v.size() > kMaxListLength)
                 return ctx.Fail(where, "a list of more than " + std::to_string(kMaxListLength) + " elements");
+            ctx.listElements += v.size();
+            if (ctx.listElements > kMaxListElementsPerFile)
+                return ctx.Fail(where, "more than " + std::to_string(kMaxListElementsPerFile) + " list elements in one file");
             ForgetPendingAt(ctx, place);
             target.ops->listResize(target.ptr, v.size());
             for (std::size_t i = 0; i < v.size() && ctx.ok(); ++i) {

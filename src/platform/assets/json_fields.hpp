@@ -52,8 +52,10 @@ struct ReadContext {
     // Set while overrides are read: a value written there replaces any reference pending at
     // or inside the same place.
     bool overriding = false;
-    // Nodes and components made so far (prefab copies included), against kMaxObjectsPerFile.
+    // Nodes and components made so far (prefab copies included), against kMaxObjectsPerFile,
+    // and list elements read, against kMaxListElementsPerFile.
     std::size_t objects = 0;
+    std::size_t listElements = 0;
 
     bool ok() const { return error.empty(); }
     void Fail(const std::string& where, const std::string& message);

@@ -17,8 +17,10 @@ inline constexpr std::size_t kMaxAssetNesting = 32;
 inline constexpr std::size_t kMaxNodeDepth = 256;
 // Nodes and components one file may create, counting every prefab instance's copies.
 inline constexpr std::size_t kMaxObjectsPerFile = 250000;
-// Elements of one list field.
+// Elements of one list field, and of all the lists of one file together (the largest file of
+// the game holds about 1,200).
 inline constexpr std::size_t kMaxListLength = 100000;
+inline constexpr std::size_t kMaxListElementsPerFile = 1000000;
 // Bytes of one string field, and of a node's name or tag.
 inline constexpr std::size_t kMaxStringBytes = 64 * 1024;
 inline constexpr std::size_t kMaxNameBytes = 256;

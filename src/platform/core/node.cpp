@@ -1,7 +1,6 @@
 #include "platform/core/node.hpp"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/core/scene.hpp"
 

@@ -53,6 +53,16 @@ std::string Instance(const std::string& overrides) {
     return R"({"nodes": [{"name": "T", "prefab": "prefabs/test_target.json", "overrides": )" + overrides + "}]}";
 }
 
+// `components` RecordHolders on one node, each with a route of `length` waypoints.
+std::string ManyRoutes(int components, std::size_t length) {
+    std::string route = "[";
+    for (std::size_t i = 0; i < length; ++i) route += i ? ",{}" : "{}";
+    route += "]";
+    std::string text = R"({"nodes": [{"name": "A", "components": [)";
+    for (int i = 0; i < components; ++i) text += std::string(i ? "," : "") + R"({"component": "RecordHolder", "route": )" + route + "}";
+    return text + "]}]}";
+}
+
 std::string ManyPoints(std::size_t count) {
     std::string list = "[";
     for (std::size_t i = 0; i < count; ++i) list += i ? ",[0,0,0]" : "[0,0,0]";
@@ -135,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "nested deeper than 256 levels at byte "},
         BadFile{"NodesNestedPastTheLimit", NestedNodes(200), "nested deeper than 256 levels at byte "},
         BadFile{"AListTooLong", ProbeWith(R"("points": )" + ManyPoints(100001)), R"(field "points": a list of more than 100000 elements)"},
+        BadFile{"ListsTooLongTogether", ManyRoutes(11, 100000), R"(component "RecordHolder" field "route": more than 1000000 list elements in one file)"},
         BadFile{"AStringTooLong", ProbeWith(R"("label": ")" + std::string(70000, 'x') + "\""), R"(field "label": a string longer than 65536 bytes)"},
         BadFile{"ANameTooLong", R"({"nodes": [{"name": ")" + std::string(300, 'n') + R"("}]})", R"(field "name": a name longer than 256 bytes)"},
         BadFile{"AKeyWithANewline", R"({"nodes": [{"name": "A", "co\nlour": 1}]})", R"(node "A" field "co\x0alour": unknown field)"},
