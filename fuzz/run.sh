@@ -18,6 +18,7 @@ repo="$(dirname "$here")"
 seeds() {
     case "$1" in
         scene_loader) echo "$here/corpus/scene_loader $repo/assets $repo/tests/fixtures" ;;
+        scene_run) echo "$here/corpus/scene_run $here/corpus/scene_loader $repo/assets/scenes $repo/tests/fixtures/scenes" ;;
         input_script) echo "$here/corpus/input_script $repo/tests/e2e/fixtures" ;;
         profile_store) echo "$here/corpus/profile_store" ;;
         *) echo "fuzz/run.sh: no target named $1" >&2; exit 2 ;;
@@ -37,7 +38,9 @@ binary_of() {
 }
 
 dictionary_of() {
-    [ -f "$here/$1.dict" ] && echo "-dict=$here/$1.dict" || true
+    local words="$here/$1.dict"
+    [ "$1" = scene_run ] && words="$here/scene_loader.dict"
+    [ -f "$words" ] && echo "-dict=$words" || true
 }
 
 check() {
