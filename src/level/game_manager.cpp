@@ -5,6 +5,7 @@
 #include "platform/app/application.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/node.hpp"
+#include "platform/core/time.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_shooting.hpp"
 #include "player/positions_manager.hpp"
@@ -21,6 +22,11 @@ void GameManager::Awake() {
     gameUiController_ = node().GetComponentInChildren<GameUiController>();
     timeManager = node().GetComponentInChildren<TimeManager>();
     gameState = GameState::InGame;
+}
+
+void GameManager::SetGameState(GameState state) {
+    gameState = state;
+    Time::SetPaused(state == GameState::InMenu);
 }
 
 void GameManager::Start() {

@@ -5,7 +5,7 @@
 // component below itself, so every other part of the level reaches them through Instance.
 //
 // Winning or losing does not change gameState: it only says whether play runs or the pause
-// panel is open.
+// panel is open. A pause freezes the level's time (Time::SetPaused), not only its input.
 #pragma once
 
 #include "hud/game_ui_controller.hpp"
@@ -92,6 +92,10 @@ public:
 
     void Awake() override;
     void Start() override;
+
+    // Play runs (InGame) or the pause panel is open (InMenu). Paused, the level's scaled
+    // time stands still: nothing can happen to the player behind the panel.
+    void SetGameState(GameState state);
 
     // Found at creation among this node and its active descendants.
     PositionsManager* positionsManager() const { return positionsManager_.Get(); }

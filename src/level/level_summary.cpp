@@ -1,7 +1,8 @@
 // The level's part of the line a headless run prints at its end: where the player stands,
 // the score and bullets, the shots fired, the enemies left (the living ones in the scene, so
-// a dead guard is never counted however the positions' counters stand) and how the level
-// ended.
+// a dead guard is never counted however the positions' counters stand), how the level ended,
+// and what its end settled: the stars and gold of a win (0 and 0 on a loss or before the
+// end), whether the end panel offers the next level and whether the pause panel is open.
 #include <string>
 
 #include "enemy/enemy_target.hpp"
@@ -44,6 +45,12 @@ void AddLevelSummary(Json& summary) {
     const GameUiController* hud = manager ? manager->gameUiController() : nullptr;
     if (!hud) hud = GameUiController::Instance.Get();
     summary["outcome"] = GameUiController::OutcomeName(hud ? hud->outcome() : LevelOutcome::None);
+    if (hud) {
+        summary["stars"] = hud->stars();
+        summary["gold_reward"] = hud->goldReward();
+        summary["next_level_offered"] = hud->nextLevelOffered();
+    }
+    if (manager) summary["paused"] = manager->gameState == GameState::InMenu;
 }
 
 [[maybe_unused]] const bool kLevelSummaryAdded = RunSummary::AddContributor(AddLevelSummary);

@@ -12,8 +12,8 @@ namespace hm {
 
 class Zorvik {
 public:
-    // Runs `action` once after `seconds` of scaled game time: slow motion stretches the wait,
-    // the pause menu does not stop it. The routine belongs to `component` and ends with it.
+    // Runs `action` once after `seconds` of scaled game time: slow motion stretches the wait
+    // and a paused level holds it. The routine belongs to `component` and ends with it.
     static RoutineId ExecuteAfterTime(Component& component, float seconds, std::function<void()> action) {
         return Routines::After(component, seconds, std::move(action));
     }

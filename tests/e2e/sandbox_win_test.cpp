@@ -6,35 +6,31 @@
 // searches, finds the player and the level is lost.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "level/game_enums.hpp"
 #include "platform/assets/json_fields.hpp"
 #include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_contoller.hpp"
+#include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 #include "support/dumped_nodes.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
 
 const std::string kScripts = std::string(HARROWMARK_TEST_DIR) + "/e2e/fixtures/";
 
-struct GameRun {
-    int exitCode = -1;
-    Json summary;     // the last line of the output
-    std::string out;  // everything printed
-};
+using test::DumpedNode;
+using test::GameRun;
 
 // A first-run profile, written by the game's own profile code, with `character` selected.
 void WriteProfileSelecting(const std::string& path, const std::string& character, int characterId) {
@@ -51,42 +47,34 @@ struct Character {
     int id = 0;
 };
 
-// A headless sandbox run on a profile of its own (the player's profile is never used): a
-// fresh one, or one that selects `character`.
-GameRun PlaySandbox(const std::string& script, const std::string& extra, const Character* character = nullptr) {
+// A headless sandbox run on the profile at `profile`.
+GameRun RunSandbox(const std::string& script, const std::string& extra, const std::string& profile) {
+    return test::RunGameBinary("--headless --scene 1 --seed 7 --profile " + profile + " --input " +
+                               (script.front() == '/' ? script : kScripts + script) + " " + extra);
+}
+
+// A profile file of this test's own (the player's profile is never used).
+std::string TestProfilePath() {
     std::string testName = testing::UnitTest::GetInstance()->current_test_info()->name();
     for (char& c : testName)
         if (c == '/') c = '_';
-    const std::string profile = testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
+    return testing::TempDir() + "/e2e_" + std::to_string(::getpid()) + "_" + testName + ".sqlite";
+}
+
+// A headless sandbox run on a profile of its own: a fresh one, or one that selects
+// `character`.
+GameRun PlaySandbox(const std::string& script, const std::string& extra, const Character* character = nullptr) {
+    const std::string profile = TestProfilePath();
     std::remove(profile.c_str());
     if (character) WriteProfileSelecting(profile, character->name, character->id);
-    const std::string command = std::string(HARROWMARK_BINARY) + " --headless --scene 1 --seed 7 --profile " + profile +
-                                " --input " + (script.front() == '/' ? script : kScripts + script) + " " + extra + " 2>&1";
-    GameRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer{};
-    std::string last;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        run.out += buffer.data();
-        last = buffer.data();
-    }
-    const int status = pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.summary = Json::parse(last, nullptr, false);
+    GameRun run = RunSandbox(script, extra, profile);
     std::remove(profile.c_str());
     return run;
 }
 
-Json ReadJson(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return Json::parse(s.str(), nullptr, false);
-}
+Json ReadJson(const std::string& path) { return test::ReadJsonFile(path); }
 
 using test::DumpedComponent;
-using test::DumpedNode;
 using test::DumpedNodes;
 
 TEST(SandboxEndToEnd, TwoTimedShotsKillBothGuardsAndTheRunToTheEmptyLastPositionWins) {
@@ -100,7 +88,7 @@ TEST(SandboxEndToEnd, TwoTimedShotsKillBothGuardsAndTheRunToTheEmptyLastPosition
     EXPECT_EQ(s.value("remaining_bullets", -1), 3);
     EXPECT_EQ(s.value("enemies_left", -1), 0);
     EXPECT_EQ(s.value("position_index", -1), 1);
-    EXPECT_EQ(s.value("score", -1), 220) << "two shots of 10 and two kills of 100, nobody alerted";
+    EXPECT_EQ(s.value("score", -1), 370) << "two shots of 10, two kills of 100, nobody alerted, three bullets left at 50";
 }
 
 // The standing guard shot first: the patrolling one sees the body (-20), stands searching
@@ -117,7 +105,7 @@ TEST(SandboxEndToEnd, AGuardThatFindsItsDeadTeammateSearchesAndCatchesThePlayer)
     EXPECT_EQ(s.value("player_state", ""), "Surrender");
     EXPECT_EQ(s.value("shots", -1), 1);
     EXPECT_EQ(s.value("enemies_left", -1), 1) << "the patrolling guard lives";
-    EXPECT_EQ(s.value("score", -1), 10 + 100 - 20) << "a shot, a kill and the alert";
+    EXPECT_EQ(s.value("score", -1), 10 + 100 - 20 + 4 * 50) << "a shot, a kill, the alert and four bullets left";
 
     auto guard = [](const Json& dump, const char* name) -> const Json* {
         const Json* node = DumpedNode(dump, std::string("Guards/") + name);
@@ -168,7 +156,7 @@ TEST_P(SandboxWonBy, TwoAimedShots) {
     EXPECT_EQ(s.value("outcome", ""), "won") << character.name << ": " << s.dump();
     EXPECT_EQ(s.value("shots", -1), 2);
     EXPECT_EQ(s.value("enemies_left", -1), 0);
-    EXPECT_EQ(s.value("score", -1), 220) << character.name;
+    EXPECT_EQ(s.value("score", -1), 370) << character.name << ": 220 in play and three bullets left at 50";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCharacter, SandboxWonBy,
@@ -361,6 +349,65 @@ INSTANTIATE_TEST_SUITE_P(NamesNoCharacter, SandboxWithUnknownSelection,
                          [](const ::testing::TestParamInfo<Character>& testCase) {
                              return testCase.param.name.empty() ? std::string("Empty") : "Named_" + testCase.param.name;
                          });
+
+// A win is settled in the profile the game leaves behind: the sandbox (level 1) won with
+// 370 points is two stars (two from 250, three from 400) and 2 gold; level 2 opens.
+TEST(SandboxEndToEnd, AWinSavesTheStarsTheReachedLevelAndTheGold) {
+    const std::string profile = TestProfilePath();
+    std::remove(profile.c_str());
+    GameRun run = RunSandbox("win_sandbox.json", "--seconds 12", profile);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "won") << s.dump();
+    EXPECT_EQ(s.value("stars", -1), 2);
+    EXPECT_EQ(s.value("gold_reward", -1), 2);
+    EXPECT_EQ(s.value("next_level_offered", true), false) << "the sandbox is the last level for now";
+
+    ZorvikPlayerPrefs::SetKeys(LoadProfileKeys(DefaultProfileKeysPath()));
+    std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(profile);
+    ZorvikPlayerPrefs::SetStore(store.get());
+    EXPECT_EQ(PlayerPrefsContoller::GetLevelStars(1), 2);
+    EXPECT_EQ(PlayerPrefsContoller::GetReachedLevel(), 2);
+    EXPECT_EQ(ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::GoldCoins), 22) << "20 to start with, 2 won";
+    EXPECT_EQ(ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::PlayedGames), 1);
+    ZorvikPlayerPrefs::SetStore(nullptr);
+    store.reset();
+    std::remove(profile.c_str());
+}
+
+// Five shots that hit nothing: the last bullet loses the level three seconds later, with
+// no stars and no gold; the end panel's retry starts it again.
+TEST(SandboxEndToEnd, MissingWithEveryBulletLosesTheLevelAndRetryPlaysItAgain) {
+    GameRun run = PlaySandbox("miss_every_bullet_sandbox.json", "--frames 700");
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("outcome", ""), "lost") << s.dump();
+    EXPECT_EQ(s.value("shots", -1), 5);
+    EXPECT_EQ(s.value("remaining_bullets", -1), 0);
+    EXPECT_EQ(s.value("stars", -1), 0);
+    EXPECT_EQ(s.value("gold_reward", -1), 0);
+
+    // The end panel's retry, tapped by its path, plays the level again from the start.
+    GameRun again = PlaySandbox("lose_then_restart_sandbox.json", "--frames 620");
+    ASSERT_EQ(again.exitCode, 0) << again.out;
+    EXPECT_EQ(again.summary.value("outcome", ""), "none") << again.summary.dump();
+    EXPECT_EQ(again.summary.value("remaining_bullets", -1), 5);
+    EXPECT_EQ(again.summary.value("shots", -1), 0);
+}
+
+// The HUD's buttons pressed by node path: pause, then resume from the pause panel.
+TEST(SandboxEndToEnd, AScriptPausesAndResumesByTappingTheHudsButtons) {
+    const std::string script = testing::TempDir() + "/e2e_pause_" + std::to_string(::getpid()) + ".json";
+    std::ofstream(script) << R"([{"frame": 20, "type": "tap", "node": "Level/Canvas/Hud/Pause"},
+                                 {"frame": 60, "type": "tap", "node": "Level/Canvas/Hud/PauseMenuPanel/Resume"}])";
+    GameRun paused = PlaySandbox(script, "--frames 50");
+    GameRun resumed = PlaySandbox(script, "--frames 90");
+    std::remove(script.c_str());
+    ASSERT_EQ(paused.exitCode, 0) << paused.out;
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.out;
+    EXPECT_EQ(paused.summary.value("paused", false), true) << paused.summary.dump();
+    EXPECT_EQ(resumed.summary.value("paused", true), false) << resumed.summary.dump();
+}
 
 }  // namespace
 }  // namespace hm

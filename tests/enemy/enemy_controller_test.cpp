@@ -395,5 +395,30 @@ TEST_F(EnemyControllerTest, DeathRagdollsTheGuardHidesItsConeRemovesItsRoutesAnd
     EXPECT_EQ(scene_->Find("A")->position().x, where.x) << "its state machine no longer runs";
 }
 
+// Nothing can happen to the player behind the pause panel: a guard whose first view search,
+// two physics steps away, would catch him, and a guard walking its patrol, both stand as
+// they were however long the level stays paused; resumed, the search comes two steps later.
+TEST_F(EnemyControllerTest, APausedLevelHoldsAGuardTwoStepsFromSeeingThePlayer) {
+    Start({0, 0, 5}, {{"Watcher", {-1, 0, 0}, 0, false}, {"Walker", {8, 0, 0}}});
+    Steps(8);  // the first search is due a period (ten steps) after creation
+    const Vector3 walker = scene_->Find("Walker")->position();
+    ASSERT_EQ(Guard("Walker").State(), EnemyState::Walk);
+    GameUiController& hud = *GameManager::Instance->gameUiController();
+    hud.OnPauseButtonClicked();
+    Seconds(10);
+    EXPECT_EQ(surrenders_, 0);
+    EXPECT_EQ(Guard("Watcher").State(), EnemyState::Idle);
+    EXPECT_EQ(PlayerController::Instance->State(), PlayerState::Cover);
+    EXPECT_EQ(scene_->Find("Walker")->position(), walker) << "the patrol stands still";
+
+    hud.OnResumeClicked();
+    Steps(1);
+    EXPECT_EQ(surrenders_, 0) << "one step of the two";
+    Steps(2);
+    EXPECT_EQ(surrenders_, 1);
+    EXPECT_EQ(Guard("Watcher").State(), EnemyState::CatchingPlayer);
+    EXPECT_NE(scene_->Find("Walker")->position(), walker);
+}
+
 }  // namespace
 }  // namespace hm

@@ -63,6 +63,8 @@ std::string UsageText() {
            "  --assets DIR          the asset folder\n"
            "  --seed N              seed of the random source\n"
            "  --safe-area L,T,R,B   keep these pixels clear at the left, top, right and bottom (a notch)\n"
+           "  --dev                 open every environment and level in the menu\n"
+           "  --validate FILE...    check level files and print one line per problem (exit 1 on any)\n"
            "  --help                show this text\n"
            "  --version             show the version\n";
 }
@@ -84,6 +86,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--has-window") o.hasWindowProbe = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--dev") o.dev = true;
         else if (a == "--scene") {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--scene needs a build index");
@@ -120,6 +123,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             o.seed = s;
         } else if (a == "--safe-area") {
             if (!value(v) || !ParseInsets(v, o.safeAreaInsets)) return fail("--safe-area needs L,T,R,B pixels");
+        } else if (a == "--validate") {
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.validateFiles.push_back(args[++i]);
+            if (o.validateFiles.empty()) return fail("--validate needs one or more level files");
         } else {
             return fail("unknown option " + a);
         }

@@ -29,8 +29,10 @@ struct CommandLine {
     std::string screenshotPath;
     std::string assetDir;
     bool stats = false;
+    bool dev = false;  // --dev: the menu opens every environment and level
     std::optional<unsigned long long> seed;
     SafeAreaInsets safeAreaInsets;  // --safe-area: a phone's notch previewed on the desktop
+    std::vector<std::string> validateFiles;  // --validate FILE...: check these levels and exit
 };
 
 struct ParseResult {

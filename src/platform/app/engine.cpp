@@ -32,7 +32,7 @@ std::vector<Scene*> Engine::Scenes() const {
 
 void Engine::FixedSteps() {
     double& accumulator = accumulator_;
-    accumulator += Time::unscaledDeltaTime() * Time::timeScale();
+    accumulator += Time::unscaledDeltaTime() * Time::effectiveTimeScale();
     const double step = Time::fixedDeltaTime();
     int steps = 0;
     Time::SetInFixedStep(true);

@@ -1,7 +1,10 @@
 #include "platform/app/scene_dump.hpp"
 
+#include <vector>
+
 #include "platform/assets/asset.hpp"
 #include "platform/assets/asset_database.hpp"
+#include "platform/assets/scene_loader.hpp"
 #include "platform/core/scene.hpp"
 
 namespace hm {
@@ -32,6 +35,11 @@ Json EncodeReference(const Object* object) {
 }
 
 namespace {
+
+std::vector<DumpContributor>& Contributors() {
+    static std::vector<DumpContributor> list;
+    return list;
+}
 
 Json DumpTree(Node& node);
 
@@ -74,7 +82,20 @@ Json DumpScene(const Scene& scene) {
     Json nodes = Json::array();
     for (Node* root : scene.roots())
         if (!root->IsDestroyed()) nodes.push_back(DumpTree(*root));
-    return Json{{"name", scene.name()}, {"buildIndex", scene.buildIndex()}, {"nodes", std::move(nodes)}};
+    Json dump{{"name", scene.name()}, {"buildIndex", scene.buildIndex()}, {"nodes", std::move(nodes)}};
+    for (const DumpContributor& contributor : Contributors()) contributor(scene, dump);
+    // What the run added beside the scene's own keys is run-time state; the dump names it, so
+    // the loader reads the dump back as a scene.
+    Json runTime = Json::array({"persistent"});
+    for (auto it = dump.begin(); it != dump.end(); ++it)
+        if (it.key() != "name" && it.key() != "nodes") runTime.push_back(it.key());
+    dump[kRunTimeKeysKey] = std::move(runTime);
+    return dump;
+}
+
+bool AddDumpContributor(DumpContributor contributor) {
+    Contributors().push_back(std::move(contributor));
+    return true;
 }
 
 }  // namespace hm

@@ -4,6 +4,8 @@
 // reads a dump back as the scene it shows. Two identical runs give identical dumps.
 #pragma once
 
+#include <functional>
+
 #include "platform/assets/json_fields.hpp"
 
 namespace hm {
@@ -11,8 +13,12 @@ namespace hm {
 class Scene;
 class Node;
 
-// {"name": ..., "buildIndex": ..., "nodes": [node trees]}.
+// {"name": ..., "buildIndex": ..., "nodes": [node trees], "runTimeKeys": [...]}.
 Json DumpScene(const Scene& scene);
+// Game systems add their own view of a scene to its dump (the menu's level buttons); their keys
+// are run-time state, listed in the dump's "runTimeKeys".
+using DumpContributor = std::function<void(const Scene& scene, Json& dump)>;
+bool AddDumpContributor(DumpContributor contributor);
 // One node tree.
 Json DumpNode(const Node& node);
 // The JSON form of a reference: a node path (with "#Component" for a component), the

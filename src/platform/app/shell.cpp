@@ -24,6 +24,7 @@ namespace hm {
 namespace {
 
 WindowRunner gWindowRunner = nullptr;
+LevelValidator gLevelValidator = nullptr;
 bool (*gWindowAvailable)() = nullptr;
 
 constexpr long kDefaultHeadlessFrames = 600;
@@ -58,6 +59,11 @@ void FinishRun(const CommandLine& o, long frames, double seconds) {
     }
     Json summary = RunSummary::Build(sceneName, frames, seconds);
     std::cout << summary.dump() << std::endl;
+}
+
+bool SetLevelValidator(LevelValidator validator) {
+    gLevelValidator = validator;
+    return true;
 }
 
 bool SetWindowRunner(WindowRunner runner, bool (*available)()) {
@@ -122,6 +128,15 @@ int RunGame(const std::vector<std::string>& args) {
         return 1;
     }
     if (!o.assetDir.empty()) AssetDatabase::SetRoot(o.assetDir);
+    if (!o.validateFiles.empty()) {
+        if (!gLevelValidator) {
+            std::fprintf(stderr, "harrowmark: this build has no level checker\n");
+            return 1;
+        }
+        int code = gLevelValidator(o.validateFiles);
+        AssetDatabase::Clear();
+        return code;
+    }
     Random::Seed(o.seed.value_or(0x4861727277ULL));
     Application::Reset();
     Screen::SetSize(o.width, o.height);

@@ -20,6 +20,11 @@ std::string LoadInputScript(const CommandLine& options, InputScript& script);
 std::string LoadStartScene(const CommandLine& options);
 void FinishRun(const CommandLine& options, long frames, double seconds);
 
+// The level checker (game code) registers itself here; --validate runs it on the files and its
+// result is the exit code.
+using LevelValidator = int (*)(const std::vector<std::string>& files);
+bool SetLevelValidator(LevelValidator validator);
+
 // A window shell registers itself here; without one, every run is headless.
 using WindowRunner = int (*)(const CommandLine& options);
 bool SetWindowRunner(WindowRunner runner, bool (*available)());

@@ -62,6 +62,10 @@ TranslatedEvent TranslateEvent(const SDL_Event& event, const WindowSize& size, b
                 if (*key == KeyCode::F11) out.action = WindowAction::ToggleFullscreen;
             }
             break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                out.action = WindowAction::FocusLost;
+            break;
         default:
             break;
     }

@@ -19,7 +19,8 @@ struct WindowSize {
 Vector2 PointerToScreen(float windowX, float windowY, const WindowSize& size);
 
 // What the shell itself does with an event, besides feeding the game.
-enum class WindowAction { None, Quit, ToggleFullscreen };
+// FocusLost: the window lost the keyboard focus or was minimised.
+enum class WindowAction { None, Quit, ToggleFullscreen, FocusLost };
 
 struct TranslatedEvent {
     std::optional<InputEvent> input;

@@ -188,6 +188,8 @@ int RunInWindow(const CommandLine& o) {
             TranslatedEvent t = TranslateEvent(event, size, pointerHeld);
             if (t.action == WindowAction::Quit) closed = true;
             if (t.action == WindowAction::ToggleFullscreen) window.ToggleFullscreen();
+            // A scripted run plays as it does headless, whatever the window manager does.
+            if (t.action == WindowAction::FocusLost && !scripted) Application::focusLost().Invoke();
             if (t.input) Input::Push(*t.input);
         }
         if (closed) break;

@@ -300,11 +300,18 @@ SceneLoadResult LoadSceneJson(const Json& document, const std::string& sourceNam
         ctx.Fail("", "a scene file must be an object");
         return {nullptr, ctx.error};
     }
-    // A dump read back carries the run's state beside the scene's own keys.
-    static const std::vector<std::string> kRunTimeKeys = {"buildIndex", "persistent"};
+    // A dump read back carries the run's state beside the scene's own keys, and names those keys.
+    std::vector<std::string> runTime = {std::string(kRunTimeKeysKey), "buildIndex", "persistent"};
+    if (auto listed = document.find(kRunTimeKeysKey); listed != document.end()) {
+        if (!listed->is_array()) {
+            ctx.Fail("field " + QuoteText(kRunTimeKeysKey), "expected a list of key names, got " + DescribeJson(*listed));
+            return {nullptr, ctx.error};
+        }
+        for (const Json& key : *listed)
+            if (key.is_string()) runTime.push_back(key.get<std::string>());
+    }
     for (auto it = document.begin(); it != document.end(); ++it)
-        if (it.key() != "name" && it.key() != "nodes" &&
-            std::find(kRunTimeKeys.begin(), kRunTimeKeys.end(), it.key()) == kRunTimeKeys.end()) {
+        if (it.key() != "name" && it.key() != "nodes" && std::find(runTime.begin(), runTime.end(), it.key()) == runTime.end()) {
             ctx.Fail("field " + QuoteText(it.key()), "unknown scene field");
             return {nullptr, ctx.error};
         }

@@ -10,6 +10,10 @@
 
 namespace hm {
 
+// The key of a scene file (a dump) that lists its other keys holding run-time state; the
+// loader accepts and ignores them.
+inline constexpr const char* kRunTimeKeysKey = "runTimeKeys";
+
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;  // null when refused
     std::string error;

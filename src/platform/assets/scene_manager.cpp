@@ -5,6 +5,7 @@
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/time.hpp"
 
 namespace hm {
 namespace {
@@ -18,6 +19,7 @@ struct State {
     std::unique_ptr<Scene> active;
     std::unique_ptr<Scene> persistent;
     std::map<int, std::string> index;
+    std::map<int, std::string> environments;  // build index → environment of a level
     bool indexLoaded = false;
     std::optional<PendingLoad> pending;
     std::string lastError;
@@ -32,6 +34,38 @@ std::string Refuse(std::string error) {
     Log::Error(error);
     S().lastError = error;
     return error;
+}
+
+// An entry is a scene file, or a level's {"file": ..., "environment": ...}.
+bool ReadIndexEntry(int number, const std::string& key, const Json& entry, State& s, ReadContext& ctx) {
+    const std::string where = "field " + QuoteText(key);
+    if (entry.is_string()) {
+        s.index[number] = "scenes/" + entry.get<std::string>();
+        return true;
+    }
+    if (!entry.is_object()) {
+        ctx.Fail(where, "expected a scene file or an object with \"file\", got " + DescribeJson(entry));
+        return false;
+    }
+    auto file = entry.find("file");
+    if (file == entry.end() || !file->is_string()) {
+        ctx.Fail(where + " field \"file\"", "expected a scene file");
+        return false;
+    }
+    for (auto field = entry.begin(); field != entry.end(); ++field) {
+        if (field.key() == "file") continue;
+        if (field.key() != "environment") {
+            ctx.Fail(where + " field " + QuoteText(field.key()), "unknown field");
+            return false;
+        }
+        if (!field->is_string()) {
+            ctx.Fail(where + " field \"environment\"", "expected a string, got " + DescribeJson(*field));
+            return false;
+        }
+        s.environments[number] = field->get<std::string>();
+    }
+    s.index[number] = "scenes/" + file->get<std::string>();
+    return true;
 }
 
 }  // namespace
@@ -61,15 +95,16 @@ bool SceneManager::LoadIndex(std::string* error) {
             int number = -1;
             auto [end, fault] = std::from_chars(key.data(), key.data() + key.size(), number);
             if (fault != std::errc() || end != key.data() + key.size()) number = -1;
-            if (number < 0 || !it->is_string()) {
+            if (number < 0) {
                 ctx.Fail("field " + QuoteText(key), "expected a build index mapped to a scene file");
                 break;
             }
-            s.index[number] = "scenes/" + it->get<std::string>();
+            if (!ReadIndexEntry(number, it.key(), *it, s, ctx)) break;
         }
     }
     if (!ctx.ok()) {
         s.index.clear();
+        s.environments.clear();
         Refuse(ctx.error);
         if (error) *error = ctx.error;
         return false;
@@ -82,6 +117,21 @@ std::optional<std::string> SceneManager::ScenePath(int buildIndex) {
     auto it = S().index.find(buildIndex);
     if (it == S().index.end()) return std::nullopt;
     return it->second;
+}
+
+std::optional<std::string> SceneManager::SceneEnvironment(int buildIndex) {
+    if (!S().indexLoaded) LoadIndex();
+    auto it = S().environments.find(buildIndex);
+    if (it == S().environments.end()) return std::nullopt;
+    return it->second;
+}
+
+std::vector<int> SceneManager::LevelsOfEnvironment(std::string_view environment) {
+    if (!S().indexLoaded) LoadIndex();
+    std::vector<int> levels;
+    for (const auto& [number, name] : S().environments)
+        if (name == environment) levels.push_back(number);
+    return levels;
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
@@ -109,6 +159,10 @@ Scene* SceneManager::Activate(std::unique_ptr<Scene> scene) {
         s.active.reset();
     }
     s.active = std::move(scene);
+    // A scene starts in normal, running time: a slow motion or a pause of the scene left
+    // behind does not carry over into the menu or the next level.
+    Time::SetTimeScale(1);
+    Time::SetPaused(false);
     if (s.active) s.active->AwakeAll();
     return s.active.get();
 }
@@ -153,6 +207,7 @@ void SceneManager::Shutdown() {
     s.persistent.reset();
     s.pending.reset();
     s.index.clear();
+    s.environments.clear();
     s.indexLoaded = false;
     s.lastError.clear();
 }

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/scene.hpp"
 
@@ -36,8 +38,13 @@ public:
     // Moves the node's root into the persistent scene, which outlives scene loads.
     static void DontDestroyOnLoad(Node& node);
 
-    // The file of a build index, from index.json (read on first use).
+    // The file of a build index, from index.json (read on first use). An entry is a file
+    // name, or for a level {"file": "level_01.json", "environment": "port"}.
     static std::optional<std::string> ScenePath(int buildIndex);
+    // The environment a level belongs to, when its entry names one.
+    static std::optional<std::string> SceneEnvironment(int buildIndex);
+    // The build indexes of an environment's levels, in ascending order.
+    static std::vector<int> LevelsOfEnvironment(std::string_view environment);
     static bool LoadIndex(std::string* error = nullptr);
     // The last error of a refused load, for the shell and tests.
     static const std::string& LastError();

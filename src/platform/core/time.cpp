@@ -17,11 +17,12 @@ void Time::Reset() {
     time_ = unscaledTime_ = fixedTime_ = 0;
     frameCount_ = 0;
     inFixedStep_ = false;
+    paused_ = false;
 }
 
 void Time::BeginFrame(float unscaledFrameSeconds) {
     unscaledDeltaTime_ = std::max(0.0f, unscaledFrameSeconds);
-    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    deltaTime_ = unscaledDeltaTime_ * effectiveTimeScale();
     unscaledTime_ += unscaledDeltaTime_;
     time_ += deltaTime_;
     ++frameCount_;

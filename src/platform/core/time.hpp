@@ -1,5 +1,9 @@
 // Game time. Scaled time (timeScale in [0, 100]) drives gameplay; unscaled time drives
 // what must not slow down (slow motion's own countdown, pause-menu animations).
+//
+// Paused, scaled time stands still whatever the time scale: no physics step, routine,
+// scaled tween or animation advances, while unscaled time (the pause panel's tweens) runs
+// on. The time scale itself is kept, so a slow motion resumes where it was.
 #pragma once
 
 namespace hm {
@@ -12,6 +16,10 @@ public:
     static float fixedDeltaTime() { return fixedDeltaTime_; }
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale);
+    static bool paused() { return paused_; }
+    static void SetPaused(bool paused) { paused_ = paused; }
+    // What scaled time advances by per unscaled second: 0 while paused, else timeScale.
+    static float effectiveTimeScale() { return paused_ ? 0.0f : timeScale_; }
     // Scaled seconds since the engine started.
     static double time() { return time_; }
     static double unscaledTime() { return unscaledTime_; }
@@ -37,6 +45,7 @@ private:
     static inline double fixedTime_ = 0;
     static inline long frameCount_ = 0;
     static inline bool inFixedStep_ = false;
+    static inline bool paused_ = false;
 };
 
 }  // namespace hm

@@ -46,6 +46,35 @@ GLuint MakeRoundSprite(float inner) {
     return MakeCoverageTexture(kSpriteSize, kSpriteSize, texels.data());
 }
 
+// A five-pointed star, point up, filling the texture, with a soft edge: a texel is inside
+// when it lies within the star's outline, measured in the angle of its nearest point.
+GLuint MakeStarSprite() {
+    std::vector<unsigned char> texels(kSpriteSize * kSpriteSize);
+    const float half = kSpriteSize * 0.5f;
+    constexpr float kInnerRadius = 0.42f;  // of the outer one
+    const float sector = 2 * kPi / 5;
+    for (int y = 0; y < kSpriteSize; ++y) {
+        for (int x = 0; x < kSpriteSize; ++x) {
+            const float px = (x + 0.5f - half) / half, py = (y + 0.5f - half) / half;
+            const float r = std::hypot(px, py);
+            // Angle from the upward point, folded into one half-sector.
+            float a = std::atan2(px, py);
+            a = std::fmod(std::fabs(a), sector);
+            if (a > sector / 2) a = sector - a;
+            // The outline between the point (angle 0, radius 1) and the notch (sector / 2).
+            const Vector2 tip{0, 1}, notch{kInnerRadius * std::sin(sector / 2), kInnerRadius * std::cos(sector / 2)};
+            const Vector2 edge{notch.x - tip.x, notch.y - tip.y};
+            const Vector2 p{r * std::sin(a), r * std::cos(a)};
+            // Signed distance to the edge line, positive inside.
+            const float length = std::hypot(edge.x, edge.y);
+            const float inside = ((p.x - tip.x) * edge.y - (p.y - tip.y) * edge.x) / length;
+            const float coverage = std::clamp(inside * half + 0.5f, 0.0f, 1.0f);
+            texels[static_cast<std::size_t>(y * kSpriteSize + x)] = static_cast<unsigned char>(255 * coverage + 0.5f);
+        }
+    }
+    return MakeCoverageTexture(kSpriteSize, kSpriteSize, texels.data());
+}
+
 // Turns the element's local-plane shapes into world-space triangles.
 class ShapeBuilder {
 public:
@@ -108,7 +137,7 @@ private:
 }  // namespace
 
 GlCanvasPass::~GlCanvasPass() {
-    for (GLuint texture : {white_, circle_, ring_, font_})
+    for (GLuint texture : {white_, circle_, ring_, star_, font_})
         if (texture) glDeleteTextures(1, &texture);
 }
 
@@ -118,6 +147,7 @@ bool GlCanvasPass::Build() {
     white_ = MakeCoverageTexture(1, 1, &full);
     circle_ = MakeRoundSprite(0);
     ring_ = MakeRoundSprite(0.8f);
+    star_ = MakeStarSprite();
     return true;
 }
 
@@ -151,6 +181,7 @@ GLuint GlCanvasPass::TextureFor(const ui::Graphic& graphic) {
     const auto& image = static_cast<const ui::Image&>(graphic);
     if (image.sprite == "circle") return circle_;
     if (image.sprite == "ring") return ring_;
+    if (image.sprite == "star") return star_;
     return white_;
 }
 

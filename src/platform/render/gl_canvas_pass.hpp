@@ -45,7 +45,7 @@ private:
     GLuint TextureFor(const ui::Graphic& graphic);
 
     GlProgram program_;
-    GLuint white_ = 0, circle_ = 0, ring_ = 0, font_ = 0;
+    GLuint white_ = 0, circle_ = 0, ring_ = 0, star_ = 0, font_ = 0;
     bool fontTried_ = false;
     std::vector<Group> world_, screen_;
 };

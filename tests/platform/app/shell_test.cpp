@@ -37,8 +37,14 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+// The tiny example scene: a turntable, no profile, no menu.
+std::string ExampleRun(const std::string& args) {
+    return std::string("--scene-file ") + HARROWMARK_TEST_DIR + "/fixtures/scenes/example.json --profile " +
+           testing::TempDir() + "/shell_profile.sqlite " + args;
+}
+
 TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
-    RunResult r = RunGameBinary("--headless --frames 30 --dt 0.02");
+    RunResult r = RunGameBinary(ExampleRun("--headless --frames 30 --dt 0.02"));
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_NE(r.out.find(R"("frames":30)"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(R"("scene":"Example")"), std::string::npos) << r.out;
@@ -47,8 +53,8 @@ TEST(Shell, AHeadlessRunPrintsItsSummaryLine) {
 
 TEST(Shell, TwoRunsWithTheSameArgumentsGiveIdenticalDumps) {
     std::string a = testing::TempDir() + "/dump_a.json", b = testing::TempDir() + "/dump_b.json";
-    ASSERT_EQ(RunGameBinary("--headless --seconds 1 --dump " + a).exitCode, 0);
-    ASSERT_EQ(RunGameBinary("--headless --seconds 1 --dump " + b).exitCode, 0);
+    ASSERT_EQ(RunGameBinary(ExampleRun("--headless --seconds 1 --dump " + a)).exitCode, 0);
+    ASSERT_EQ(RunGameBinary(ExampleRun("--headless --seconds 1 --dump " + b)).exitCode, 0);
     std::string first = ReadFile(a);
     EXPECT_NE(first.find("\"Turntable/Arm\""), std::string::npos);
     EXPECT_EQ(first, ReadFile(b));
@@ -92,11 +98,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellBadArguments,
                                            BadArguments{"--scene 1 --scene-file x.json", "exclude each other"}));
 
 TEST(CommandLineTest, ReadsEveryValueOption) {
-    ParseResult r = ParseCommandLine({"--headless", "--scene", "3", "--seconds", "2.5", "--dt", "0.02", "--size", "720x1280",
+    ParseResult r = ParseCommandLine({"--headless", "--dev", "--scene", "3", "--seconds", "2.5", "--dt", "0.02", "--size", "720x1280",
                                       "--input", "in.json", "--profile", "p.sqlite", "--dump", "d.json", "--log", "l.txt"});
     ASSERT_TRUE(r.options) << r.error;
     const CommandLine& o = *r.options;
     EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.dev);
     EXPECT_EQ(o.sceneIndex, 3);
     EXPECT_EQ(o.seconds, 2.5);
     EXPECT_EQ(o.width, 720);

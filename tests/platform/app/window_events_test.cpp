@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include <utility>
+
 #include "platform/app/window_events.hpp"
 
 namespace hm {
@@ -90,6 +92,24 @@ TEST(WindowEvents, KeysAndWindowActions) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_EQ(TranslateEvent(quit, size, held).action, WindowAction::Quit);
+}
+
+// Losing the focus or being minimised tells the shell (a level pauses itself); other
+// window changes do not.
+TEST(WindowEvents, LosingTheFocusOrMinimisingIsAnActionOfTheShell) {
+    WindowSize size{100, 200, 100, 200};
+    bool held = false;
+    for (auto [windowEvent, expected] : {std::pair{SDL_WINDOWEVENT_FOCUS_LOST, WindowAction::FocusLost},
+                                         {SDL_WINDOWEVENT_MINIMIZED, WindowAction::FocusLost},
+                                         {SDL_WINDOWEVENT_FOCUS_GAINED, WindowAction::None},
+                                         {SDL_WINDOWEVENT_RESIZED, WindowAction::None}}) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = static_cast<Uint8>(windowEvent);
+        const TranslatedEvent t = TranslateEvent(e, size, held);
+        EXPECT_EQ(t.action, expected) << int(windowEvent);
+        EXPECT_FALSE(t.input);
+    }
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST(HostileFiles, ABadSceneIndexOrLayerTableIsRefusedWithOneLine) {
         const char* expected;
     };
     for (const Case& c : {Case{R"({"99999999999": "a.json"})", R"(scenes/index.json: field "99999999999": expected a build index)"},
-                          Case{R"({"1": 5})", R"(scenes/index.json: field "1": expected a build index mapped to a scene file)"},
+                          Case{R"({"1": 5})", R"(scenes/index.json: field "1": expected a scene file)"},
                           Case{R"({"-1": "a.json"})", R"(field "-1")"},
                           Case{R"({"1x": "a.json"})", R"(field "1x")"}}) {
         Write(folder / "scenes" / "index.json", c.index);

@@ -2,12 +2,16 @@
 // nodes that survive them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "platform/app/engine.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/singleton.hpp"
+#include "platform/store/store_test_support.hpp"
 #include "support/probe_components.hpp"
 
 namespace hm {
@@ -88,6 +92,74 @@ TEST_F(SceneManagerTest, ABadBuildIndexOrBrokenSceneKeepsTheCurrentScene) {
         << log.Joined();
     EXPECT_EQ(SingletonProbe::Instance->label, "keeper-first");
 }
+
+// The level list: plain entries and levels that name their environment, read side by side.
+class SceneIndexTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousRoot_ = AssetDatabase::Root();
+        std::filesystem::create_directories(directory_.File("scenes"));
+        AssetDatabase::SetRoot(directory_.Path().string());
+    }
+    void TearDown() override {
+        SceneManager::Shutdown();
+        AssetDatabase::SetRoot(previousRoot_);
+        AssetDatabase::Clear();
+        SceneManager::LoadIndex();
+    }
+    bool LoadIndexText(const std::string& text, std::string& error) {
+        std::ofstream(directory_.File("scenes/index.json")) << text;
+        return SceneManager::LoadIndex(&error);
+    }
+    std::string previousRoot_;
+    testing::TemporaryDirectory directory_;
+};
+
+TEST_F(SceneIndexTest, LevelsNameTheirEnvironmentBesidePlainEntries) {
+    std::string error;
+    ASSERT_TRUE(LoadIndexText(R"({"0": "menu.json", "3": {"file": "c.json", "environment": "port"},
+        "1": {"file": "a.json", "environment": "port"}, "16": {"file": "f.json", "environment": "forest"},
+        "51": {"file": "guide.json"}})",
+                              error))
+        << error;
+    EXPECT_EQ(SceneManager::ScenePath(0), "scenes/menu.json");
+    EXPECT_EQ(SceneManager::ScenePath(3), "scenes/c.json");
+    EXPECT_EQ(SceneManager::ScenePath(51), "scenes/guide.json");
+    EXPECT_EQ(SceneManager::SceneEnvironment(16), "forest");
+    EXPECT_EQ(SceneManager::SceneEnvironment(0), std::nullopt);
+    EXPECT_EQ(SceneManager::LevelsOfEnvironment("port"), (std::vector<int>{1, 3}));
+    EXPECT_EQ(SceneManager::LevelsOfEnvironment("forest"), (std::vector<int>{16}));
+    EXPECT_TRUE(SceneManager::LevelsOfEnvironment("desert").empty());
+}
+
+struct BadIndexCase {
+    const char* text;
+    const char* error;
+};
+
+class SceneIndexRefuses : public SceneIndexTest, public ::testing::WithParamInterface<BadIndexCase> {};
+
+TEST_P(SceneIndexRefuses, AWrongTypeAndKeepsNoHalfReadList) {
+    std::string error;
+    LogCapture log;
+    EXPECT_FALSE(LoadIndexText(GetParam().text, error));
+    EXPECT_NE(error.find(GetParam().error), std::string::npos) << error;
+    EXPECT_NE(error.find("scenes/index.json"), std::string::npos) << error;
+    EXPECT_EQ(SceneManager::ScenePath(0), std::nullopt);
+    EXPECT_TRUE(SceneManager::LevelsOfEnvironment("port").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SceneIndexRefuses,
+    ::testing::Values(BadIndexCase{R"({"0": "m.json", "1": 5})", R"(field "1": expected a scene file or an object)"},
+                      BadIndexCase{R"({"0": "m.json", "1": {"file": 3}})", R"(field "1" field "file": expected a scene file)"},
+                      BadIndexCase{R"({"0": "m.json", "1": {"environment": "port"}})", R"(field "file")"},
+                      BadIndexCase{R"({"1": {"file": "a.json", "environment": 2}, "0": "m.json"})",
+                                   R"(field "environment": expected a string, got)"},
+                      BadIndexCase{R"({"0": "m.json", "1": {"file": "a.json", "world": "port"}})",
+                                   R"(field "world": unknown field)"},
+                      BadIndexCase{R"({"zero": "m.json"})", "expected a build index"},
+                      BadIndexCase{R"(["m.json"])", "expected an object"}));
 
 }  // namespace
 }  // namespace hm

@@ -34,8 +34,11 @@ float Distance(Color a, Color b) { return std::sqrt((a.r - b.r) * (a.r - b.r) + 
 TEST_F(GameMaterials, EveryMaterialFileLoadsAndNoTwoNamesDifferOnlyInCase) {
     std::set<std::string> lowerNames;
     int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(kAssetDir + "/materials")) {
-        const std::string name = entry.path().stem().string();
+    // The environment kits keep theirs in folders of their own (materials/port/quay.json).
+    const std::filesystem::path folder = kAssetDir + "/materials";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        if (!entry.is_regular_file()) continue;
+        const std::string name = std::filesystem::relative(entry.path(), folder).replace_extension().generic_string();
         EXPECT_NE(Material::Load("Materials/" + name), nullptr) << name;
         std::string lower = name;
         for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

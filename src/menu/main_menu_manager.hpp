@@ -1,0 +1,255 @@
+// MainMenuManager: the whole main menu — a small 3D set (the line of characters, the two
+// environment miniatures) seen through one camera, under an overlay of buttons, labels and
+// panels. It runs the menu's state machine (CurrentMenu), the animated transitions between
+// menus, the back button and back key, the pointer that turns and taps the models, the
+// dimming layer behind modal messages, the currency and stock labels, the environments and
+// their level grids, and the character browser with its buy message.
+//
+// Sections of this header: records · fields · start and frame · navigation · environments and
+// levels · characters · modal messages. The handlers live in main_menu_manager.cpp (navigation),
+// menu_environments.cpp and menu_characters.cpp.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "menu/current_menu.hpp"
+#include "menu/menu_slides.hpp"
+#include "menu/shop_records.hpp"
+#include "platform/core/component.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/core/node.hpp"
+#include "platform/core/singleton.hpp"
+#include "platform/ui/button.hpp"
+#include "platform/ui/dropdown.hpp"
+#include "platform/ui/slider.hpp"
+#include "platform/ui/text.hpp"
+
+namespace hm {
+
+class MainMenuManager : public Component, public Singleton<MainMenuManager> {
+    HM_COMPONENT(MainMenuManager)
+public:
+    // --- records ------------------------------------------------------------------------
+
+    // The touch preview of the 3D models.
+    struct PreviewSettings {
+        Ref<Node> objectToPreview;  // the model the last hitting press touched
+        float sensitivity = 0.5f;   // degrees of turn per screen pixel of horizontal motion
+        LayerMask previewable = 0;  // the layers whose colliders the pointer ray may hit
+        void Fields(FieldVisitor& f);
+    };
+
+    // The menu camera and its lift for the character menu.
+    struct CameraMovement {
+        Ref<Node> camera;
+        float characterMenuYMovement = 0;  // world units
+        void Fields(FieldVisitor& f);
+    };
+
+    // The overlay's nodes and labels.
+    struct UIComponents {
+        // the main screen's buttons
+        Ref<Node> btnSettings, btnShop, btnCharacter, btnPlay, btnShare, btnBonus, btnProgress;
+        Ref<Node> btnBack;  // slid in by the character, environment, shop and progress menus
+        Ref<ui::Text> GoldCoins, GemCoins;
+        Ref<ui::Text> invSilenceBullet, invReflectedBullet, invCurvedBullet, invSlowmotion, invSuperShoot;
+        Ref<Node> dropShadow;  // the modal dimming layer, a full-screen image
+        Ref<Node> reviewMessage;
+        Ref<Node> shopPanel, progressPanel;
+        float transitionSpeed = 0.3f;  // seconds of most transitions
+        // the character browser
+        Ref<Node> btnSelect;  // with the children "Lock_image" and "PriceText"
+        Ref<Node> btnNext, btnPrevious;
+        Ref<Node> gemPriceImage, goldPriceImage;
+        std::vector<Ref<Node>> infoCards;  // one per character, in the characters' order
+        float cardTransitionsSpeed = 0.3f;
+        float cardScaleSpeed = 0.3f;
+        Ref<Node> message;  // the buy message: "msg_buy_button" and "Text"
+        // the shop, the bonus, the progress rewards and the enemy cards
+        Ref<Node> msgShop;
+        Ref<Node> BonusRewardMessage;
+        Ref<Node> infoMessagePanel;
+        Ref<ui::Text> infoMessageTitle, infoMessageDescription;
+        Ref<ui::Slider> infoMsgSpeed, infoMsgFieldOfView, infoMsglookingDuration;
+        Ref<ui::Text> currentStars;
+        std::vector<ProgressButtonReward> progressRewardButtons;
+        Ref<ui::Slider> progressRewardBar;
+        // the settings
+        Ref<Node> settingsPanel;
+        Ref<ui::Slider> musicSlider, soundsSlider;
+        Ref<ui::Dropdown> GameQuality;  // 0 shadows off, 1 on
+        void Fields(FieldVisitor& f);
+    };
+
+    struct CharactersSettings {
+        struct Character {
+            Ref<Node> transform;
+            std::string name;  // the character's profile name
+            void Fields(FieldVisitor& f);
+        };
+        std::vector<Character> characters;  // browsing order; index = the stored character id
+        int currentIndex = 0;               // the character in the middle
+        int oldIndex = 0;                   // currentIndex when the browser opened
+        float transitionSpeed = 0.3f;       // seconds of the line's slide
+        void Fields(FieldVisitor& f);
+    };
+
+    struct LevelsSettings {
+        struct Envroenemnts {
+            Ref<Node> transform;  // the model group: scale 0 hidden, 0.3 shown
+            std::string name;
+            int id = 0;
+            Ref<Node> LevelsList;            // the panel of level buttons
+            std::vector<Ref<Node>> Levels;   // the level buttons, children "Locked" and "Stars"
+            int requiredStars_amount = 0;    // stars that open the environment (the forest)
+            Ref<ui::Text> RequiredStart_current;
+            int TotalLevelsCount = 0;
+            Ref<ui::Text> Progress;
+            Ref<ui::Button> EnviroenemntButton;
+            Ref<Node> Requiredlabel;
+            void Fields(FieldVisitor& f);
+        };
+        Envroenemnts thePort;
+        Envroenemnts theForest;
+        float CameraZMovevement = 0;   // how far the camera glides forward for the choice
+        float transitionSpeed = 0.3f;  // seconds of that glide
+        int LevelsIdsStarsFrom = 1;    // level number of the port's first button
+        void Fields(FieldVisitor& f);
+    };
+
+    // --- fields -------------------------------------------------------------------------
+
+    CurrentMenu currentMenu = CurrentMenu::Main;
+    PreviewSettings previewSettings;
+    UIComponents uiComponents;
+    CharactersSettings charactersSettings;
+    CameraMovement cameraMovement;
+    LevelsSettings levelsSettings;
+    std::vector<ShopButton> shopButtons;
+    std::vector<EnemyInfos> enemiesInfo;
+    BonusReward randomReward;
+    // Every environment and level open. The shipped menu sets it false; --dev turns it on.
+    bool DevMode = true;
+    float MouseStartX = 0;    // pointer x at the previous drag step
+    bool isDragging = false;  // a drag of the previewed model is under way
+    float draggingTime = 0;   // seconds since the last pointer press
+    bool portLevelsInited = false;
+    bool forestLevelsInited = false;
+
+    void Fields(FieldVisitor& f) override;
+
+    // --- start and frame ----------------------------------------------------------------
+
+    void Awake() override;
+    // The twelve start steps.
+    void Start() override;
+    // The back key, then the pointer on the models.
+    void Update() override;
+
+    // --- navigation -----------------------------------------------------------------------
+
+    void OnBackClicked();
+    // Quits on the main screen, is ignored under a modal message.
+    void OnOSBackClicked();
+    void HideMainMenu();
+    void DisplayMainMenu();
+    // The balances (animated) and the five stocks.
+    void UpdateUiTexts();
+    // The social network's initialisation has ended.
+    void InitCallback();
+    // The shop's and the rewards' panels slide up with the back button.
+    void DisplayShopMenu();
+    void HideShopMenu();
+    void DisplayProgressMenu();
+    void HideProgressMenu();
+    void OnSettingsCloseClicked();
+
+    // --- environments and levels ----------------------------------------------------------
+
+    void InitLevels();
+    void InitForestEnviroenment();
+    void OnPlayClicked();
+    void DisplayEnvironementMenu();
+    void BackFromEnviroenemntsMenu();
+    void DisplayEnvironement();
+    void HideEnviroenements();
+    // A short tap on a model in the environment choice.
+    void checkPreviewedObject();
+    void OnEnvironementClicked(int EnviroenemntId);
+    void DisplayPortLevels();
+    void HidePortLevels();
+    void DisplayForestLevels();
+    void HideforestLevels();
+    void InitThePortLevels();
+    void InitTheForestLevels();
+    void OnLevelClicked(int LevelID);
+
+    // --- characters -----------------------------------------------------------------------
+
+    void DisplaySelectedCharacter();
+    void OnCharacterBtnClick();
+    void DisplayCharacterMenu();
+    void HideCharacterMenu();
+    void OnNextCharacterClicked();
+    void OnPreviousCharacterClicked();
+    void RefreshCharactersPositions();
+    void CheckBrowseButtons();
+    void OnSelectClicked();
+    void OnBuyCharacterConfirm();
+    void OnCloseBuyCharacterMessageClicked();
+    void BackFromCharacterMenu();
+
+    // --- the command line -------------------------------------------------------------------
+
+    // --dev: every menu of this run starts with DevMode on, whatever its scene says.
+    static void SetDevModeFromCommandLine(bool on) { devModeFromCommandLine_ = on; }
+
+private:
+    void RotatePlayer();
+    void RecordRestPositions();
+    void SlidePanel(Node* panel, bool in);
+
+    // Modal messages: the message scales in over the dimming layer faded to `alpha` black, and
+    // out again while the layer fades away and then switches off.
+    void OpenModal(Node* messageNode, float alpha);
+    void CloseModal(Node* messageNode);
+    void ShowDimmingLayer(float alpha);
+    void HideDimmingLayer();
+    bool DimmingLayerActive() const;
+    float DimmingLayerAlpha() const;
+
+    // The level grids.
+    void InitGrid(const std::vector<Ref<Node>>& buttons, int firstLevel);
+    void SlideLevelListIn(Node* list);
+    void ShowStars(Node& button, int level);
+    void AddHighlight(Node& button);
+    void OpenForest();
+    // Builds the grids' buttons from the level list when the scene leaves them to it.
+    void BuildLevelButtons();
+
+    // The character line: level controllers off, models on.
+    void ShowCharactersAsModels();
+    // The camera's lift for the character browser.
+    void LiftCamera(bool up);
+    // The middle character's name, empty when the line is empty.
+    std::string MiddleCharacterName() const;
+    // Both sliding parts of a browser's exit to the main screen.
+    void LeaveCharacterMenu();
+    void PlayMenuClick();
+    void PlayBackClick();
+
+    // Where the sliding parts show, from their rests: the back button rests this far left of
+    // where it shows, hidden panels and lists this far below.
+    static constexpr float kBackButtonIn = 100;
+    static constexpr float kPanelIn = 706;
+    // The dimming layer's darkness behind a modal message.
+    static constexpr float kModalAlpha = 0.7f;
+
+    MenuSlides slides_;
+    Tween dimming_;      // the dimming layer's fade in or out
+    Tween priceChange_;  // the select button's price shrinking, changing and growing back
+    static inline bool devModeFromCommandLine_ = false;
+};
+
+}  // namespace hm

@@ -1,0 +1,106 @@
+// Slow motion: the time scale from the slowdown factor climbing by unscaled time, the
+// countdown fill running down, the stop after the slow motion's real seconds, the fill left
+// by the stock, and the countdown held while the level is paused.
+#include "level/time_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/app/engine.hpp"
+#include "platform/assets/scene_loader.hpp"
+#include "platform/assets/scene_manager.hpp"
+#include "platform/core/time.hpp"
+#include "platform/store/preference_store.hpp"
+#include "platform/store/store_test_support.hpp"
+#include "platform/ui/image.hpp"
+#include "profile/player_prefs_keys.hpp"
+#include "profile/profile_keys.hpp"
+#include "profile/zorvik_player_prefs.hpp"
+
+namespace hm {
+namespace {
+
+constexpr float kFrame = 0.01f;
+
+class SlowMotion : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
+        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
+        ZorvikPlayerPrefs::SetStore(store_.get());
+        SceneLoadResult r = LoadSceneText(R"({"nodes": [
+          {"name": "Time", "components": [{"component": "TimeManager"}]},
+          {"name": "Ring", "components": [{"component": "Image", "fillMethod": 1}]}]})",
+                                          "slow.json");
+        ASSERT_TRUE(r.scene) << r.error;
+        Scene* scene = SceneManager::Activate(std::move(r.scene));
+        engine_.Frame(kFrame);
+        time_ = scene->Find("Time")->GetComponent<TimeManager>();
+        ring_ = scene->Find("Ring")->GetComponent<ui::Image>();
+    }
+    void TearDown() override {
+        SceneManager::Shutdown();
+        ZorvikPlayerPrefs::SetStore(nullptr);
+    }
+    void Seconds(float s) { engine_.RunFrames(static_cast<int>(s / kFrame + 0.5f), kFrame); }
+
+    testing::TemporaryDirectory directory_;
+    std::unique_ptr<PreferenceStore> store_;
+    Engine engine_;
+    TimeManager* time_ = nullptr;
+    ui::Image* ring_ = nullptr;
+};
+
+TEST_F(SlowMotion, TheScaleClimbsFromTheFactorForTwoRealSecondsThenNormalTimeReturns) {
+    ZorvikPlayerPrefs::SetInt(PlayerPrefsKeys::Slowmotion, 1);
+    time_->DoSlowmotion(ring_);
+    EXPECT_TRUE(time_->IsInSlowmotion);
+    EXPECT_FLOAT_EQ(Time::timeScale(), 0.05f);
+    Seconds(1);
+    EXPECT_NEAR(Time::timeScale(), 0.25f, 1e-3f);
+    EXPECT_NEAR(ring_->fillAmount, 0.5f, 1e-3f);
+    Seconds(0.98f);
+    EXPECT_TRUE(time_->IsInSlowmotion) << "must not have stopped yet";
+    EXPECT_NEAR(Time::timeScale(), 0.446f, 1e-3f);
+    Seconds(0.04f);
+    EXPECT_FALSE(time_->IsInSlowmotion);
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(ring_->fillAmount, 1) << "slow-motion stock left: the button is full again";
+    EXPECT_EQ(time_->radialSlider.Get(), nullptr);
+}
+
+TEST_F(SlowMotion, TheFillStaysEmptyAfterTheLastUse) {
+    ZorvikPlayerPrefs::SetInt(PlayerPrefsKeys::Slowmotion, 0);
+    time_->DoSlowmotion(ring_);
+    Seconds(2.1f);
+    EXPECT_EQ(ring_->fillAmount, 0);
+}
+
+TEST_F(SlowMotion, AnEarlyStopRestoresNormalTimeAtOnce) {
+    time_->DoSlowmotion(ring_);
+    Seconds(0.3f);
+    time_->StopSlowMotion();
+    EXPECT_FALSE(time_->IsInSlowmotion);
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
+TEST_F(SlowMotion, APausedLevelHoldsTheCountdownAndItsScale) {
+    time_->DoSlowmotion(ring_);
+    Seconds(0.5f);
+    const float scale = Time::timeScale();
+    const float fill = ring_->fillAmount;
+    Time::SetPaused(true);
+    Seconds(5);
+    EXPECT_TRUE(time_->IsInSlowmotion);
+    EXPECT_EQ(Time::timeScale(), scale);
+    EXPECT_EQ(ring_->fillAmount, fill);
+    Time::SetPaused(false);
+    Seconds(1.4f);
+    EXPECT_TRUE(time_->IsInSlowmotion) << "1.9 of its 2 real seconds have run";
+    Seconds(0.2f);
+    EXPECT_FALSE(time_->IsInSlowmotion);
+}
+
+}  // namespace
+}  // namespace hm

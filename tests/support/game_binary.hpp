@@ -1,0 +1,49 @@
+// Running the game binary from a test: its exit code, everything it printed and its summary
+// (the last line), and reading the JSON files it writes (--dump).
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/assets/json_fields.hpp"
+#include "support/dumped_nodes.hpp"  // DumpedNode and DumpedComponent of what --dump writes
+
+namespace hm::test {
+
+struct GameRun {
+    int exitCode = -1;
+    Json summary;  // the last line printed, parsed (discarded when it is not JSON)
+    std::string out;
+};
+
+// Runs the game binary with these arguments (stderr with stdout).
+inline GameRun RunGameBinary(const std::string& args) {
+    const std::string command = std::string(HARROWMARK_BINARY) + " " + args + " 2>&1";
+    GameRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer{};
+    std::string last;
+    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
+        run.out += buffer.data();
+        last = buffer.data();
+    }
+    const int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.summary = Json::parse(last, nullptr, false);
+    return run;
+}
+
+inline Json ReadJsonFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return Json::parse(s.str(), nullptr, false);
+}
+
+}  // namespace hm::test
