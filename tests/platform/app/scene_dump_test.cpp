@@ -1,6 +1,8 @@
 // Scene dumps: a dump is a scene file of the scene as it is, so it loads back as that scene.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/app/scene_dump.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/instantiate.hpp"
@@ -43,9 +45,15 @@ TEST(SceneDump, ADumpLoadsBackAsTheSceneItShows) {
     ExpectDumpLoadsBackAsTheSameScene(kEveryKindOfNode, "kinds.json");
 }
 
-TEST(SceneDump, EveryBuiltSceneOfTheGameLoadsBackFromItsDump) {
+TEST(SceneDump, EverySceneOfTheGameLoadsBackFromItsDump) {
     LogCapture quiet;
-    for (const char* file : {"scenes/example.json", "scenes/sandbox.json"}) {
+    const std::filesystem::path root = AssetDatabase::Root();
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "scenes"))
+        if (entry.is_regular_file() && entry.path().filename() != "index.json")
+            files.push_back(std::filesystem::relative(entry.path(), root).string());
+    ASSERT_GE(files.size(), 2u);
+    for (const std::string& file : files) {
         SceneLoadResult r = LoadSceneFile(file);
         ASSERT_TRUE(r.scene) << r.error;
         const std::string dumped = DumpScene(*r.scene).dump(1);
