@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test bench install setup setup-test release testbuild clean
+.PHONY: play test bench install setup setup-test release testbuild fuzzbuild fuzz clean
 
 # What playing needs; setup-test adds the test tools.
 setup:
@@ -26,8 +26,19 @@ testbuild: setup-test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARROWMARK_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 
-test: testbuild
+test: testbuild fuzzbuild
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# The libFuzzer targets (clang, AddressSanitizer + UBSan); `make fuzz SECONDS=300` runs each
+# for that long, growing its corpus in build/fuzz/corpus and writing findings to fuzz/findings.
+SECONDS ?= 60
+fuzzbuild: setup-test
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DHARROWMARK_FUZZ=ON -DHARROWMARK_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS)
+
+fuzz: fuzzbuild
+	@bash fuzz/run.sh explore build/fuzz $(SECONDS)
 
 # The benchmarks build beside the release game (build/release/bench_*).
 bench: setup-test

@@ -20,19 +20,16 @@
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 #include "support/game_binary.hpp"
+#include "support/dumped_nodes.hpp"
 
 namespace hm {
 namespace {
 
 // The Text shown by the dumped node at `path`, or "(missing)".
 std::string DumpedText(const Json& dump, const std::string& path) {
-    if (!dump.contains("nodes") || !dump["nodes"].is_array()) return "(missing)";
-    for (const Json& node : dump["nodes"]) {
-        if (node.value("path", "") != path) continue;
-        for (const Json& component : node["components"])
-            if (component.value("component", "") == "Text") return component.value("text", "(missing)");
-    }
-    return "(missing)";
+    const Json* node = test::DumpedNode(dump, path);
+    const Json* text = node ? test::DumpedComponent(*node, "Text") : nullptr;
+    return text ? text->value("text", "(missing)") : "(missing)";
 }
 
 TEST(BalanceLabelsEndToEnd, TheLabelsShowTheStoredBalancesFromTheFirstFrame) {

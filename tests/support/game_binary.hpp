@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/assets/json_fields.hpp"
+#include "support/dumped_nodes.hpp"  // DumpedNode and DumpedComponent of what --dump writes
 
 namespace hm::test {
 
@@ -51,13 +52,6 @@ inline Json ReadJsonFile(const std::string& path) {
     std::stringstream s;
     s << in.rdbuf();
     return Json::parse(s.str(), nullptr, false);
-}
-
-// The dumped node at `path`, or null.
-inline const Json* DumpedNode(const Json& dump, const std::string& path) {
-    for (const Json& node : dump["nodes"])
-        if (node.value("path", "") == path) return &node;
-    return nullptr;
 }
 
 }  // namespace hm::test

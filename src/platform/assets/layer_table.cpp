@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/assets/asset_database.hpp"
+#include "platform/assets/json_fields.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/log.hpp"
 
@@ -22,7 +23,7 @@ bool ReadLayerTable(LayerNames& names) {
     }
     for (auto it = doc->begin(); it != doc->end(); ++it) {
         if (!it->is_number_integer() || it->get<long long>() < 0 || it->get<long long>() > 31) {
-            Log::Error("layers.json: field \"" + it.key() + "\": expected a layer number from 0 to 31");
+            Log::Error("layers.json: field " + QuoteText(it.key()) + ": expected a layer number from 0 to 31");
             return false;
         }
         names[static_cast<std::size_t>(it->get<int>())] = it.key();

@@ -35,6 +35,43 @@ void Node::RemoveWatcher(NodeWatcher* watcher) {
     watchers_.pop_back();
 }
 
+void Node::Fields(FieldVisitor& f) {
+    f("name", name_);
+    f("active", activeSelf_);
+    f.Visit("layer", LayerRef(layer_));
+    f("tag", tag_);
+    f("position", localPosition_);
+    f("rotation", localRotation_);
+    f("scale", localScale_);
+    f.VisitChildren("children", *this);
+
+    // Run-time state.
+    std::string path;
+    bool inHierarchy = false;
+    Vector3 worldPosition, worldEulerAngles, worldScale;
+    if (f.WantsRunTime()) {
+        path = Path();
+        inHierarchy = activeInHierarchy_;
+        worldPosition = position();
+        worldEulerAngles = eulerAngles();
+        worldScale = lossyScale();
+    }
+    f.VisitRunTime("path", MakeValueRef(path));
+    f.VisitRunTime("activeInHierarchy", MakeValueRef(inHierarchy));
+    f.VisitRunTime("worldPosition", MakeValueRef(worldPosition));
+    f.VisitRunTime("worldEulerAngles", MakeValueRef(worldEulerAngles));
+    f.VisitRunTime("worldScale", MakeValueRef(worldScale));
+}
+
+void Node::FieldsWritten() {
+    layer_ = std::clamp(layer_, 0, 31);
+    localRotation_ = localRotation_.normalized();  // as SetLocalRotation keeps it
+    MarkTransformDirty();
+    // The derived flag still holds the old state, so this acts as SetActive would have.
+    RefreshActiveInHierarchy();
+    ++changeEpoch_;
+}
+
 std::string Node::Path() const {
     if (!parent_) return name_;
     return parent_->Path() + "/" + name_;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/fields.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 
@@ -118,6 +119,14 @@ public:
     // A watcher stays until removed; it must be removed before it goes.
     void AddWatcher(NodeWatcher* watcher);
     void RemoveWatcher(NodeWatcher* watcher);
+
+    // --- field list -----------------------------------------------------------------
+    // Name, active flag, layer, tag, local pose and children, declared once for loading,
+    // cloning and dumping; the world pose and the path are declared as run-time state.
+    void Fields(FieldVisitor& f);
+    // Call after a visitor wrote the fields directly: the layer is kept in range, the rotation
+    // is a unit quaternion, and the world pose and activation are derived again.
+    void FieldsWritten();
 
     // --- components -----------------------------------------------------------------
     template <class T>
