@@ -1,27 +1,49 @@
-# The two commands of the README. Each installs what is missing, builds and runs.
+# The two commands of the README, and the install. Each installs what is missing, builds and runs.
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: play test bench setup release testbuild clean
+.PHONY: play test bench install setup setup-test release testbuild fuzzbuild fuzz clean
 
+# What playing needs; setup-test adds the test tools.
 setup:
-	@bash scripts/setup
+	@bash scripts/setup play
+
+setup-test:
+	@bash scripts/setup test
 
 release: setup
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHARROWMARK_TESTS=OFF -DHARROWMARK_BENCH=ON
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHARROWMARK_TESTS=OFF -DHARROWMARK_BENCH=OFF
 	cmake --build build/release -j $(JOBS)
 
 play: release
 	@bash scripts/play build/release/harrowmark $(ARGS)
 
-testbuild: setup
+install: release
+	cmake --install build/release --prefix $(PREFIX)
+
+testbuild: setup-test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARROWMARK_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 
-test: testbuild
+test: testbuild fuzzbuild
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
-bench: release
+# The libFuzzer targets (clang, AddressSanitizer + UBSan); `make fuzz SECONDS=300` runs each
+# for that long, growing its corpus in build/fuzz/corpus and writing findings to fuzz/findings.
+SECONDS ?= 60
+fuzzbuild: setup-test
+	cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+	  -DHARROWMARK_FUZZ=ON -DHARROWMARK_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS)
+
+fuzz: fuzzbuild
+	@bash fuzz/run.sh explore build/fuzz $(SECONDS)
+
+# The benchmarks build beside the release game (build/release/bench_*).
+bench: setup-test
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHARROWMARK_TESTS=OFF -DHARROWMARK_BENCH=ON
+	cmake --build build/release -j $(JOBS)
 	@for b in build/release/bench_*; do echo "== $$b"; $$b || exit 1; done
 
 clean:

@@ -16,6 +16,7 @@
 #include "platform/assets/method_registry.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/loggable_text.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/camera_shake.hpp"
@@ -71,12 +72,12 @@ void PlayerController::Awake() {
 
 bool PlayerController::IsImITheSelectedCharacter() {
     const std::string selected = PlayerPrefsContoller::GetSelectedCharacterName();
-    Log::Info("Selected character: " + selected);
-    Log::Info("Selected character: " + selected);
+    Log::Info("Selected character: " + LoggableText(selected));
+    Log::Info("Selected character: " + LoggableText(selected));
     const std::string playing = CharacterToPlay(selected);
     if (playing == node().name()) {
         if (playing != selected)
-            Log::Warning("Selected character \"" + selected + "\" is not in this level: playing " + playing);
+            Log::Warning("Selected character " + LoggableText(selected) + " is not in this level: playing " + playing);
         node().SetActive(true);
         return true;
     }
@@ -209,22 +210,22 @@ void PlayerController::OnJoystickDragging() {
 
 void PlayerController::OnJoystickUp() {
     if (state != PlayerState::Pick) return;
-    if (JoystickMagnitude() > minInputMagnitude && PreviewReadyToFire()) FireShot();
-    else BackToCover();
+    if (JoystickMagnitude() <= minInputMagnitude) return BackToCover();
+    DrawPreviewOfAFlick();
+    FireShot();
 }
 
-// A flick can step out and release in one frame, before any preview was drawn: the preview is
-// drawn now from the joystick's input, so the bullet flies where the flick pointed. A preview
-// that still has no path (fewer than two points) would spend a bullet that never flies, so
-// such a release steps back into cover instead.
-bool PlayerController::PreviewReadyToFire() {
+// A flick can step out and release in one frame, before any frame drew the preview: the
+// preview is drawn now from the joystick's input, so the bullet flies where the flick pointed.
+// Whatever the preview then holds is the shot's path, even fewer than two points (an arc cut
+// at the muzzle by cover, a shape that draws nothing): the shot is fired, spent, scored and
+// heard all the same, and its bullet rests where it was spawned (docs/deliberate-differences.md).
+void PlayerController::DrawPreviewOfAFlick() {
     const LineRenderer* line = lineRenderer.Get();
-    if (!line) return false;
-    if (line->positionCount() >= 2) return true;
-    const Joystick* stick = joystick.Get();
     PlayerAimTrajectory* path = trajectory.Get();
-    if (stick && path) path->DrawTrajectory(stick->Horizontal(), stick->Vertical());
-    return line->positionCount() >= 2;
+    const Joystick* stick = joystick.Get();
+    if (!line || line->positionCount() >= 2 || !path || !stick) return;
+    path->DrawTrajectory(stick->Horizontal(), stick->Vertical());
 }
 
 void PlayerController::BackToCover() {

@@ -114,7 +114,7 @@ private:
     void HitEnemy(Node* other, float damage, Vector3 force, Vector3 torque);
     void StepToPoint(const Node* point);
     void FireShot();
-    bool PreviewReadyToFire();
+    void DrawPreviewOfAFlick();
     void BackToCover();
     void MoveOnToNextPosition();
     void ArriveAtPosition();

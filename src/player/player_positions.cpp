@@ -1,5 +1,6 @@
 #include "player/player_positions.hpp"
 
+#include <algorithm>
 #include <limits>
 
 #include "platform/assets/type_registry.hpp"
@@ -36,9 +37,13 @@ void PlayerPositions::DecreaseEnemyCount() {
 }
 
 int PlayerPositions::EnemiesLeft(const Scene& scene) {
-    int total = 0;
-    for (const PlayerPositions* position : scene.FindObjectsOfType<PlayerPositions>()) total += position->EnemyCount;
-    return total;
+    // Counts come from the level's file: a sum of huge ones stops at the ends of the range.
+    long long total = 0;
+    for (const PlayerPositions* position : scene.FindObjectsOfType<PlayerPositions>()) {
+        total = std::clamp<long long>(total + position->EnemyCount, std::numeric_limits<int>::min(),
+                                      std::numeric_limits<int>::max());
+    }
+    return static_cast<int>(total);
 }
 
 }  // namespace hm

@@ -5,6 +5,7 @@
 
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/loggable_text.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_keys.hpp"
@@ -71,7 +72,7 @@ int SaturatingAdd(int a, int b) {
 void AddTo(std::string_view key, int amount) { Prefs::SetInt(key, SaturatingAdd(Prefs::GetInt(key), amount)); }
 
 bool RefuseOutOfRange(std::string_view key) {
-    Log::Warning("profile: the new value of " + std::string(key) + " is beyond a whole number; the purchase stops");
+    Log::Warning("profile: the new value of " + LoggableText(key) + " is beyond a whole number; the purchase stops");
     return false;
 }
 
@@ -178,7 +179,7 @@ int PlayerPrefsContoller::GetSelectedCharacterId() { return Prefs::GetInt(kSelec
 
 bool PlayerPrefsContoller::IsCurrentPlayerCanUseReflective() {
     const std::string selected = GetSelectedCharacterName();
-    Log::Info(selected);
+    Log::Info(LoggableText(selected));
     return selected != "Bowi" && selected != "Thomas";
 }
 

@@ -93,6 +93,7 @@ void ProjectileController::OnCollisionEnter(Collision& collision) {
         case TrajectoryType::Linear: OnLinearCollision(collision); break;
         case TrajectoryType::Curved: OnCurvedCollision(collision); break;
         case TrajectoryType::Reflective: OnReflectiveCollision(collision); break;
+        default: OnLinearCollision(collision); break;  // no shape of its own: a wall stops it
     }
 }
 

@@ -50,6 +50,7 @@ void ProjectileMovement::MoveProjectile(Node& targetToMove, float delta) {
         case TrajectoryType::Linear: LinearMovement(targetToMove, delta); break;
         case TrajectoryType::Curved: CurvedMovement(targetToMove, delta); break;
         case TrajectoryType::Reflective: ReflectiveMovement(targetToMove, delta); break;
+        default: RestInPlace(); break;  // a kind of path the game has no flight for
     }
 }
 

@@ -7,10 +7,10 @@
 // on it when nearer, so corners are flown exactly and no point is overshot; arriving at a
 // corner ends the step (no leftover distance is carried into the next segment).
 //
-// A path of fewer than two points has nowhere to go: the projectile stays where it was
-// spawned, its direction stays zero and it reports arrival on its first step (so the
-// projectile's arrival check removes it like any bullet that ended in open space). No step
-// ever reads a point the path does not have.
+// A path of fewer than two points, or of a kind none of the three shapes, has nowhere to go:
+// the projectile stays where it was spawned, its direction stays zero and it reports arrival
+// on its first step (so the projectile's arrival check removes it like any bullet that ended
+// in open space). No step ever reads a point the path does not have.
 //
 // A settings asset: each projectile flies a private copy, the speeds come from the shared one.
 #pragma once

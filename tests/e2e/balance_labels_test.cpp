@@ -19,19 +19,17 @@
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "support/game_binary.hpp"
+#include "support/dumped_nodes.hpp"
 
 namespace hm {
 namespace {
 
 // The Text shown by the dumped node at `path`, or "(missing)".
 std::string DumpedText(const Json& dump, const std::string& path) {
-    if (!dump.contains("nodes") || !dump["nodes"].is_array()) return "(missing)";
-    for (const Json& node : dump["nodes"]) {
-        if (node.value("path", "") != path) continue;
-        for (const Json& component : node["components"])
-            if (component.value("component", "") == "Text") return component.value("text", "(missing)");
-    }
-    return "(missing)";
+    const Json* node = test::DumpedNode(dump, path);
+    const Json* text = node ? test::DumpedComponent(*node, "Text") : nullptr;
+    return text ? text->value("text", "(missing)") : "(missing)";
 }
 
 TEST(BalanceLabelsEndToEnd, TheLabelsShowTheStoredBalancesFromTheFirstFrame) {
@@ -48,22 +46,13 @@ TEST(BalanceLabelsEndToEnd, TheLabelsShowTheStoredBalancesFromTheFirstFrame) {
         PlayerPrefsContoller::BuySilentBulletGems(7, 1);
         ZorvikPlayerPrefs::SetStore(nullptr);
     }
-    const std::string command = std::string(HARROWMARK_BINARY) + " --headless --frames 2 --scene-file " +
-                                HARROWMARK_TEST_DIR + "/profile/fixtures/balance_labels.json --profile " + profile +
-                                " --dump " + dump + " 2>&1";
-    std::string out;
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) out += buffer.data();
-    const int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
+    const test::GameRun run = test::RunGameBinary("--headless --frames 2 --scene-file " + std::string(HARROWMARK_TEST_DIR) +
+                                                  "/profile/fixtures/balance_labels.json --profile " + profile +
+                                                  " --dump " + dump);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
 
-    std::ifstream in(dump);
-    std::stringstream text;
-    text << in.rdbuf();
-    const Json scene = Json::parse(text.str(), nullptr, false);
-    EXPECT_EQ(DumpedText(scene, "Canvas/Balances/Gold/Value"), "345") << out;
+    const Json scene = test::ReadJsonFile(dump);
+    EXPECT_EQ(DumpedText(scene, "Canvas/Balances/Gold/Value"), "345") << run.out;
     EXPECT_EQ(DumpedText(scene, "Canvas/Balances/Gems/Value"), "2");
     EXPECT_EQ(DumpedText(scene, "Canvas/Balances/Silenced/Value"), "9");
     std::remove(profile.c_str());

@@ -80,7 +80,7 @@ TEST(MainMenuEndToEnd, BuyEvaWinTheFirstLevelAndComeBackToSeeItsStars) {
     const Json scene = ReadJsonFile(dump);
     const Json* eva = DumpedNode(scene, "Characters/Eva");
     ASSERT_NE(eva, nullptr);
-    EXPECT_FLOAT_EQ((*eva)["position"][0].get<float>(), 0.0f) << "the bought character stands in the middle";
+    EXPECT_FLOAT_EQ((*eva)["worldPosition"][0].get<float>(), 0.0f) << "the bought character stands in the middle";
     ASSERT_TRUE(scene.contains("level_buttons"));
     const Json& first = scene["level_buttons"][0];
     EXPECT_EQ(first.value("path", ""), "Canvas/PortLevels/Level_1");

@@ -21,6 +21,7 @@
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "support/dumped_nodes.hpp"
 #include "support/game_binary.hpp"
 
 namespace hm {
@@ -73,11 +74,8 @@ GameRun PlaySandbox(const std::string& script, const std::string& extra, const C
 
 Json ReadJson(const std::string& path) { return test::ReadJsonFile(path); }
 
-const Json* DumpedComponent(const Json& node, const std::string& type) {
-    for (const Json& component : node["components"])
-        if (component.value("component", "") == type) return &component;
-    return nullptr;
-}
+using test::DumpedComponent;
+using test::DumpedNodes;
 
 TEST(SandboxEndToEnd, TwoTimedShotsKillBothGuardsAndTheRunToTheEmptyLastPositionWins) {
     GameRun run = PlaySandbox("win_sandbox.json", "--seconds 12");
@@ -139,9 +137,9 @@ TEST(SandboxEndToEnd, AGuardThatFindsItsDeadTeammateSearchesAndCatchesThePlayer)
     ASSERT_NE(cone, nullptr);
     EXPECT_FALSE(cone->value("active", true)) << "a dead guard's cone is hidden";
     int routes = 0;
-    for (const Json& node : late["nodes"])
-        routes += node.value("path", "") == "Level/Positions/Routes/Positions" ||
-                  node.value("path", "") == "Level/Positions/Routes/TrackingPositions";
+    for (const Json* node : DumpedNodes(late))
+        routes += node->value("path", "") == "Level/Positions/Routes/Positions" ||
+                  node->value("path", "") == "Level/Positions/Routes/TrackingPositions";
     EXPECT_EQ(routes, 2) << "the dead guard's two route containers are gone, the living guard's stay";
 }
 
@@ -177,13 +175,13 @@ TEST(SandboxEndToEnd, AFlickFiresABulletThatFlies) {
     const Json flight = ReadJson(dump);
     std::remove(dump.c_str());
     const Json* bullet = nullptr;
-    for (const Json& node : flight["nodes"])
-        if (DumpedComponent(node, "ProjectileController")) bullet = &node;
+    for (const Json* node : DumpedNodes(flight))
+        if (DumpedComponent(*node, "ProjectileController")) bullet = node;
     ASSERT_NE(bullet, nullptr) << "a projectile is in the air";
     const Json& path = (*DumpedComponent(*bullet, "ProjectileController"))["pathPositions"];
     ASSERT_GE(path.size(), 2u);
     EXPECT_GT(path[1][2].get<float>(), path[0][2].get<float>() + 5) << "flicked up the screen: ahead";
-    EXPECT_GT((*bullet)["position"][2].get<float>(), path[0][2].get<float>() + 0.1f) << "it has left the muzzle";
+    EXPECT_GT((*bullet)["worldPosition"][2].get<float>(), path[0][2].get<float>() + 0.1f) << "it has left the muzzle";
 }
 
 // Both shots at the standing guard: the first takes it down, the second passes over the body
@@ -203,8 +201,8 @@ TEST(SandboxEndToEnd, AFallenGuardCountsOnceAndTheHudShowsWhatIsLeft) {
     const Json* fallen = DumpedNode(scene, "Guards/StandingGuard/Hips/Spine/Chest/Head");
     const Json* standing = DumpedNode(scene, "Guards/PatrolGuard/Hips/Spine/Chest/Head");
     ASSERT_TRUE(fallen && standing);
-    EXPECT_LT((*fallen)["position"][1].get<float>(), 0.5f) << "the ragdoll lies on the ground";
-    EXPECT_GT((*standing)["position"][1].get<float>(), 1.5f) << "the other guard stands";
+    EXPECT_LT((*fallen)["worldPosition"][1].get<float>(), 0.5f) << "the ragdoll lies on the ground";
+    EXPECT_GT((*standing)["worldPosition"][1].get<float>(), 1.5f) << "the other guard stands";
     for (const auto& [path, shown] : {std::pair{"Level/Canvas/Hud/BulletCount", "3"}, {"Level/Canvas/Hud/EnemyCount", "1"}}) {
         const Json* counter = DumpedNode(scene, path);
         ASSERT_NE(counter, nullptr) << path;
@@ -270,8 +268,8 @@ TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoin
 
     const Json flight = ReadJson(flying);
     const Json* bullet = nullptr;
-    for (const Json& node : flight["nodes"])
-        if (DumpedComponent(node, "ProjectileController")) bullet = &node;
+    for (const Json* node : DumpedNodes(flight))
+        if (DumpedComponent(*node, "ProjectileController")) bullet = node;
     ASSERT_NE(bullet, nullptr) << "a projectile is in the air";
     const Json* controller = DumpedComponent(*bullet, "ProjectileController");
     const Json& path = (*controller)["pathPositions"];
@@ -282,8 +280,8 @@ TEST(SandboxEndToEnd, TheDumpShowsThePreviewWhileAimingAndTheBulletFlyingItsPoin
         EXPECT_NEAR(path[i][1].get<float>(), path[0][1].get<float>(), 1e-4f) << "flattened to one height";
     }
     // Part way along the first segment, on it.
-    const float x = (*bullet)["position"][0].get<float>();
-    const float z = (*bullet)["position"][2].get<float>();
+    const float x = (*bullet)["worldPosition"][0].get<float>();
+    const float z = (*bullet)["worldPosition"][2].get<float>();
     const float x0 = path[0][0].get<float>(), z0 = path[0][2].get<float>();
     const float x1 = path[1][0].get<float>(), z1 = path[1][2].get<float>();
     const float along = (z - z0) / (z1 - z0);
@@ -340,7 +338,7 @@ TEST_P(SandboxWithUnknownSelection, PlaysTheDefaultCharacter) {
     ASSERT_EQ(run.exitCode, 0) << run.out;
     EXPECT_EQ(run.summary.value("outcome", ""), "won") << run.summary.dump();
     EXPECT_EQ(run.summary.value("shots", -1), 2);
-    const std::string line = "Selected character \"" + character.name + "\" is not in this level: playing Rio";
+    const std::string line = "Selected character '" + character.name + "' is not in this level: playing Rio";
     const std::size_t first = run.out.find(line);
     ASSERT_NE(first, std::string::npos) << run.out;
     EXPECT_EQ(run.out.find(line, first + 1), std::string::npos) << "said once";

@@ -15,7 +15,7 @@
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/installed_profile.hpp"
 #include "platform/ui/text.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/profile_keys.hpp"
@@ -29,14 +29,10 @@ constexpr float kFrame = 0.02f;
 class GameUiControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        ZorvikPlayerPrefs::SetStore(store_.get());
         PlayerPrefsContoller::SetSelectCharacter("Eva", 1);
     }
     void TearDown() override {
         SceneManager::Shutdown();
-        ZorvikPlayerPrefs::SetStore(nullptr);
     }
 
     // Two positions: the first guarded by `firstCount`, the last empty. One bullet.
@@ -75,8 +71,7 @@ protected:
 
     std::string TextOf(const char* path) { return scene_->Find(path)->GetComponentInChildren<ui::Text>()->text; }
 
-    testing::TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
+    testing::InstalledProfile profile_;
     Engine engine_;
     Scene* scene_ = nullptr;
 };

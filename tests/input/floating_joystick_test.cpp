@@ -14,6 +14,7 @@
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/screen.hpp"
+#include "support/pointer.hpp"
 
 namespace hm {
 namespace {
@@ -49,13 +50,7 @@ protected:
     }
     void TearDown() override { SceneManager::Shutdown(); }
 
-    void Pointer(InputEventType type, float x, float y) {
-        InputEvent e;
-        e.type = type;
-        e.position = {x, y};
-        Input::Push(e);
-        engine_.Frame(1.0f / 60);
-    }
+    void Pointer(InputEventType type, float x, float y) { testing::PointerFrame(engine_, type, x, y); }
     Node& Base() { return *scene_->Find("Canvas/Area/Base"); }
     RectTransform& Knob() { return *scene_->Find("Canvas/Area/Base/Knob")->GetComponent<RectTransform>(); }
 

@@ -70,6 +70,11 @@ const DragCase kDragCases[] = {
     {"HorizontalOptionDropsY", R"(, "axisOptions": 1)", "", {3, 5}, {1, 0}},
     {"NormalisedThenClampedPerAxis", "", R"({"minX": -0.5, "maxX": 0.5, "minY": 0, "maxY": 0.7})", {30, 40}, {0.5f, 0.7f}},
     {"ClampRaisesToTheMinimum", "", R"({"minX": -1, "maxX": 1, "minY": 0.2, "maxY": 1})", {0.1f, -0.5f}, {0.1f, 0.2f}},
+    // A range the wrong way round has no clamp: the input pins to its maximum, whatever the drag.
+    {"AReversedRangePinsToItsMaximumBelow", "", R"({"minX": 0.5, "maxX": -0.5, "minY": -1, "maxY": 1})",
+     {-0.9f, 0.1f}, {-0.5f, 0.1f}},
+    {"AReversedRangePinsToItsMaximumAbove", "", R"({"minX": -1, "maxX": 1, "minY": 0.6, "maxY": 0.2})",
+     {0.1f, 0.9f}, {0.1f, 0.2f}},
 };
 INSTANTIATE_TEST_SUITE_P(Joystick, JoystickDragTest, ::testing::ValuesIn(kDragCases),
                          [](const ::testing::TestParamInfo<DragCase>& testCase) { return testCase.param.name; });

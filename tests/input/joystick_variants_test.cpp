@@ -13,6 +13,7 @@
 #include "platform/core/input.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
+#include "support/pointer.hpp"
 
 namespace hm {
 namespace {
@@ -47,13 +48,7 @@ protected:
         EXPECT_NE(stick, nullptr);
         return *stick;
     }
-    void Pointer(InputEventType type, float x, float y) {
-        InputEvent e;
-        e.type = type;
-        e.position = {x, y};
-        Input::Push(e);
-        engine_.Frame(1.0f / 60);
-    }
+    void Pointer(InputEventType type, float x, float y) { testing::PointerFrame(engine_, type, x, y); }
     Node& Base() { return *scene_->Find("Canvas/Area/Base"); }
     Vector2 BasePosition() { return Base().GetComponent<RectTransform>()->anchoredPosition(); }
 

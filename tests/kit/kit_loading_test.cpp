@@ -16,7 +16,7 @@
 #include "kit/ui_updaters.hpp"
 #include "kit/vector3_variable.hpp"
 #include "platform/core/log.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "support/kit_scene.hpp"
 
 namespace hm {

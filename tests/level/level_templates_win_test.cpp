@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/assets/json_fields.hpp"
+#include "support/game_binary.hpp"
 
 namespace hm {
 namespace {
@@ -22,21 +23,13 @@ TEST_P(LevelTemplates, OneShotAtThePausingGuardWinsWithThreeStars) {
     const std::string profile =
         testing::TempDir() + "/template_" + GetParam() + "_" + std::to_string(::getpid()) + ".sqlite";
     std::remove(profile.c_str());
-    const std::string command = std::string(HARROWMARK_BINARY) + " --headless --seed 7 --frames 600 --profile " +
-                                profile + " --scene-file scenes/templates/" + GetParam() + "_level.json --input " +
-                                HARROWMARK_TEST_DIR + "/level/fixtures/win_template.json 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::array<char, 4096> buffer{};
-    std::string out, last;
-    while (std::fgets(buffer.data(), buffer.size(), pipe)) {
-        out += buffer.data();
-        last = buffer.data();
-    }
-    const int status = pclose(pipe);
+    const test::GameRun run = test::RunGameBinary("--headless --seed 7 --frames 600 --profile " + profile +
+                                                  " --scene-file scenes/templates/" + GetParam() + "_level.json --input " +
+                                                  HARROWMARK_TEST_DIR + "/level/fixtures/win_template.json");
     std::remove(profile.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out;
-    const Json summary = Json::parse(last, nullptr, false);
+    const std::string& out = run.out;
+    ASSERT_EQ(run.exitCode, 0) << out;
+    const Json& summary = run.summary;
     ASSERT_TRUE(summary.is_object()) << out;
     EXPECT_EQ(summary.value("outcome", ""), "won") << summary.dump();
     EXPECT_EQ(summary.value("shots", -1), 1);

@@ -101,7 +101,10 @@ protected:
         return path_.string();
     }
 
-    std::filesystem::path path_ = std::filesystem::temp_directory_path() / "harrowmark_validate_broken.json";
+    // One file per test: ctest runs the tests of this suite side by side.
+    std::filesystem::path path_ = std::filesystem::temp_directory_path() /
+                                  (std::string("harrowmark_validate_") +
+                                   ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
 };
 
 TEST_F(ValidateCommand, PrintsOneLinePerProblemAndFails) {

@@ -12,7 +12,7 @@
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/time.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/installed_profile.hpp"
 #include "platform/ui/image.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
@@ -26,9 +26,6 @@ constexpr float kFrame = 0.01f;
 class SlowMotion : public ::testing::Test {
 protected:
     void SetUp() override {
-        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        ZorvikPlayerPrefs::SetStore(store_.get());
         SceneLoadResult r = LoadSceneText(R"({"nodes": [
           {"name": "Time", "components": [{"component": "TimeManager"}]},
           {"name": "Ring", "components": [{"component": "Image", "fillMethod": 1}]}]})",
@@ -41,12 +38,10 @@ protected:
     }
     void TearDown() override {
         SceneManager::Shutdown();
-        ZorvikPlayerPrefs::SetStore(nullptr);
     }
     void Seconds(float s) { engine_.RunFrames(static_cast<int>(s / kFrame + 0.5f), kFrame); }
 
-    testing::TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
+    testing::InstalledProfile profile_;
     Engine engine_;
     TimeManager* time_ = nullptr;
     ui::Image* ring_ = nullptr;

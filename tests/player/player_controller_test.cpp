@@ -20,10 +20,13 @@
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/assets/type_registry.hpp"
+#include "platform/core/layers.hpp"
 #include "platform/core/log.hpp"
 #include "platform/render/camera_shake.hpp"
 #include "platform/render/line_renderer.hpp"
 #include "projectile/player_aim_trajectory.hpp"
+#include "projectile/projectile_controller.hpp"
+#include "projectile/projectile_movement.hpp"
 #include "player/player_aiming.hpp"
 #include "player/player_animation.hpp"
 #include "player/player_movement.hpp"
@@ -56,8 +59,9 @@ namespace {
 
 constexpr float kFrame = 1.0f / 50;  // one physics step per frame
 
-// Three positions: the first holds `firstCount` enemies, the second one, the last none.
-std::string LevelText(int firstCount, int positionCount) {
+// Three positions: the first holds `firstCount` enemies, the second one, the last none;
+// `extraNodes` (a JSON list's items) join the scene's roots.
+std::string LevelText(int firstCount, int positionCount, const std::string& extraNodes = "") {
     std::string positions;
     std::string refs;
     for (int i = 0; i < positionCount; ++i) {
@@ -92,7 +96,8 @@ std::string LevelText(int firstCount, int positionCount) {
         "shootPoint": "Rio/ShootPoint", "lineRenderer": "Rio/Preview",
         "positions": [)" + refs + R"(]}], "children": [{"name": "Hand", "children": [{"name": "Gun"}]}, {"name": "SoundZone", "scale": [0, 0, 0]},
         {"name": "ShootPoint", "position": [0, 1.5, 0.5]}, {"name": "Preview", "components": [{"component": "LineRenderer"}]}]},
-      {"name": "Guard", "components": [{"component": "PlayerTestEnemy"}], "children": [{"name": "Head"}]}]})";
+      {"name": "Guard", "components": [{"component": "PlayerTestEnemy"}], "children": [{"name": "Head"}]})" +
+           (extraNodes.empty() ? "" : "," + extraNodes) + "]}";
 }
 
 class PlayerControllerTest : public ::testing::Test {
@@ -121,8 +126,8 @@ protected:
         AssetDatabase::Clear();
     }
 
-    PlayerController& Start(int firstCount = 2, int positionCount = 2) {
-        SceneLoadResult r = LoadSceneText(LevelText(firstCount, positionCount), "player.json");
+    PlayerController& Start(int firstCount = 2, int positionCount = 2, const std::string& extraNodes = "") {
+        SceneLoadResult r = LoadSceneText(LevelText(firstCount, positionCount, extraNodes), "player.json");
         EXPECT_TRUE(r.scene) << r.error;
         scene_ = SceneManager::Activate(std::move(r.scene));
         engine_.Frame(kFrame);
@@ -268,16 +273,80 @@ TEST_F(PlayerControllerTest, AFlickFiresAlongTheFlickedDirection) {
     EXPECT_NEAR(line.GetPosition(1).x, muzzle.x, 1e-4f);
 }
 
-TEST_F(PlayerControllerTest, AReleaseWithNoPathToFlySpendsNoBulletAndStepsBack) {
-    PlayerController& player = Start();
-    player.trajectory = nullptr;  // nothing can draw the path
+// A release with enough input fires even when the preview holds fewer than two points: the
+// bullet is spent, the shot scored and heard, and the projectile rests where it was spawned
+// until it is removed.
+struct ShortPathCase {
+    const char* name;
+    void (*prepare)(PlayerController& player);
+    const char* extraNodes;  // scene roots the case needs
+    int points;              // what the preview holds at the release
+};
+
+class PlayerShortPathShot : public PlayerControllerTest, public ::testing::WithParamInterface<ShortPathCase> {
+protected:
+    void SetUp() override {
+        PlayerControllerTest::SetUp();
+        flight_.linearSpeed = flight_.curvedSpeed = flight_.reflectiveSpeed = 20;
+        bullet_.AddComponent<ProjectileController>()->movement = &flight_;
+        AssetDatabase::Load<PlayerShooting>("test/player_controller_shooting.json")->ProjectileTemplate = &bullet_;
+        PlayerAimTrajectory& path = *AssetDatabase::Load<PlayerAimTrajectory>("test/player_controller_trajectory.json");
+        path.overlapCheckSize = 0.1f;
+        path.obstacle = Layers::Mask({"Obstacle"});
+        path.curveSettings = {TrajectoryCurveDirection::Left, 1, 10, 5, 1};
+    }
+
+    ProjectileMovement flight_;
+    Node bullet_{"Bullet"};
+};
+
+TEST_P(PlayerShortPathShot, SpendsScoresAlertsAndRestsAtTheMuzzle) {
+    const ShortPathCase& c = GetParam();
+    PlayerController& player = Start(2, 2, c.extraNodes);
+    GameManager& level = *GameManager::Instance;
+    level.scoreList.Shoot = 10;
+    level.scoreList.EnemyTracking = 3;
+    c.prepare(player);
     Stick().ApplyDragInput({0, 0.8f});
     engine_.Frame(kFrame);
     Stick().ApplyRelease();
-    EXPECT_EQ(player.ShotsFired(), 0);
-    EXPECT_EQ(player.State(), PlayerState::Cover);
-    EXPECT_EQ(GameManager::Instance->levelSettings.RemainingBullets, 5);
+    ASSERT_EQ(player.lineRenderer->positionCount(), c.points);
+
+    EXPECT_EQ(player.ShotsFired(), 1);
+    EXPECT_EQ(player.State(), PlayerState::Pick) << "the shot plays out as any other";
+    EXPECT_EQ(level.levelSettings.RemainingBullets, 4);
+    EXPECT_EQ(Guard().alerts, 1) << "the guard beside the player heard it";
+    EXPECT_EQ(level.levelSettings.Score, 10 - 3);
+
+    const Vector3 muzzle = scene_->Find("Rio/ShootPoint")->position();
+    const Vector3 spawn{muzzle.x, player.shooting->bulletTargetY, muzzle.z};
+    std::vector<ProjectileController*> bullets = scene_->FindObjectsOfType<ProjectileController>();
+    ASSERT_EQ(bullets.size(), 1u) << "a projectile was spawned";
+    Ref<Node> spawned = &bullets.front()->node();
+    Seconds(0.5f);
+    ASSERT_TRUE(spawned);
+    EXPECT_LT(Vector3::Distance(spawned->position(), spawn), 1e-4f) << "it rests where it was spawned";
+    Seconds(2);
+    EXPECT_FALSE(spawned) << "and is removed in the end";
 }
+
+const ShortPathCase kShortPathCases[] = {
+    {"NothingDrawsThePreview", [](PlayerController& player) { player.trajectory = nullptr; }, "", 0},
+    {"APreviewTypeOutsideTheThreeShapes",
+     [](PlayerController& player) { player.SetTrajectoryType(static_cast<TrajectoryType>(7)); }, "", 0},
+    {"ACurveOfOnePoint",
+     [](PlayerController& player) {
+         player.SetTrajectoryType(TrajectoryType::Curved);
+         player.trajectory->curveSettings.vertexCount = 1;
+     },
+     "", 1},
+    {"ACurveCutAtTheMuzzleByCover", [](PlayerController& player) { player.SetTrajectoryType(TrajectoryType::Curved); },
+     R"({"name": "Cover", "layer": "Obstacle", "position": [0, 1.5, 0.8],
+         "components": [{"component": "BoxCollider", "size": [4, 1, 0.5]}]})",
+     1},
+};
+INSTANTIATE_TEST_SUITE_P(Player, PlayerShortPathShot, ::testing::ValuesIn(kShortPathCases),
+                         [](const ::testing::TestParamInfo<ShortPathCase>& testCase) { return testCase.param.name; });
 
 TEST_F(PlayerControllerTest, SteppingOutGrowsTheHearingRangeAndSteppingBackShrinksIt) {
     PlayerController& player = Start();

@@ -134,5 +134,17 @@ TEST(EnemyCountDrop, TheLowestCountDoesNotWrapRound) {
     EXPECT_EQ(raised, 0);
 }
 
+TEST_F(PlayerPositionsTest, TheEnemiesLeftOfHugeCountsStopAtTheEndsOfTheRange) {
+    Start(R"({"nodes": [
+      {"name": "A", "components": [{"component": "PlayerPositions", "EnemyCount": 2147483647}]},
+      {"name": "B", "components": [{"component": "PlayerPositions", "EnemyCount": 2147483647}]},
+      {"name": "C", "components": [{"component": "PlayerPositions", "EnemyCount": 5}]}]})");
+    EXPECT_EQ(PlayerPositions::EnemiesLeft(*scene_), std::numeric_limits<int>::max());
+    for (PlayerPositions* position : scene_->FindObjectsOfType<PlayerPositions>()) {
+        position->EnemyCount = std::numeric_limits<int>::min();
+    }
+    EXPECT_EQ(PlayerPositions::EnemiesLeft(*scene_), std::numeric_limits<int>::min());
+}
+
 }  // namespace
 }  // namespace hm

@@ -9,7 +9,7 @@
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/installed_profile.hpp"
 #include "player/player_controller.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/profile_keys.hpp"
@@ -20,14 +20,8 @@ namespace {
 
 class PlayerSelectionTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        ZorvikPlayerPrefs::SetStore(store_.get());
-    }
     void TearDown() override {
         SceneManager::Shutdown();
-        ZorvikPlayerPrefs::SetStore(nullptr);
     }
 
     Scene* Load(const char* text) {
@@ -38,8 +32,7 @@ protected:
         return scene;
     }
 
-    testing::TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
+    testing::InstalledProfile profile_;
     Engine engine_;
 };
 
@@ -65,6 +58,22 @@ TEST_F(PlayerSelectionTest, TheDesignersFlagSkipsTheProfile) {
       {"name": "Dummy", "components": [{"component": "PlayerController", "imISelected": true}]}]})");
     ASSERT_TRUE(PlayerController::Instance);
     EXPECT_EQ(&PlayerController::Instance->node(), scene->Find("Dummy"));
+}
+
+// A selected name edited into the profile reaches the log shortened and escaped: it can
+// neither flood the log nor start a forged line of its own.
+TEST_F(PlayerSelectionTest, AHostileSelectedNameIsShortenedAndEscapedInTheLog) {
+    const std::string hostile = std::string(1 << 20, 'x') + "\nerror: forged\x1b[2J";
+    PlayerPrefsContoller::SetSelectCharacter(hostile, 1);
+    LogCapture log;
+    Load(R"({"nodes": [{"name": "Rio", "components": [{"component": "PlayerController"}]}]})");
+    ASSERT_TRUE(PlayerController::Instance);
+    ASSERT_FALSE(log.Lines().empty());
+    for (const std::string& line : log.Lines()) {
+        EXPECT_LT(line.size(), 300u);
+        EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos) << line;
+    }
+    EXPECT_TRUE(log.Contains(std::to_string(hostile.size()) + " bytes")) << log.Joined().substr(0, 500);
 }
 
 }  // namespace

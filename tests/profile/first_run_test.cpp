@@ -10,7 +10,7 @@
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_startup.hpp"

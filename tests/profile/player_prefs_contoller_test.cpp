@@ -13,7 +13,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/installed_profile.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
@@ -36,14 +36,8 @@ private:
 
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Prefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        Prefs::SetStore(store_.get());
-    }
     void TearDown() override {
         SceneManager::Shutdown();
-        Prefs::SetStore(nullptr);
     }
 
     // A scene holding the facade, started as the engine starts it.
@@ -57,8 +51,7 @@ protected:
         return *Facade::Instance;
     }
 
-    testing::TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
+    testing::InstalledProfile profile_;
     Engine engine_;
 };
 
@@ -128,7 +121,7 @@ TEST_F(ProfileTest, FirstRunDefaultsAreWrittenInTheirOrder) {
         bool rewrittenLater = false;
         for (std::size_t later = write + 1; later < order.size(); ++later) rewrittenLater |= order[later] == order[write];
         if (rewrittenLater) continue;
-        EXPECT_EQ(store_->GetInt(order[write] + "_used_key", -1), static_cast<int>(write % 5)) << order[write];
+        EXPECT_EQ(profile_.Store().GetInt(order[write] + "_used_key", -1), static_cast<int>(write % 5)) << order[write];
     }
 }
 
@@ -187,11 +180,11 @@ INSTANTIATE_TEST_SUITE_P(Characters, PurchaseTest, ::testing::ValuesIn(kPurchase
 
 TEST_F(ProfileTest, TamperedProfileValuesReadAsNothing) {
     Facade& facade = StartFacade();
-    store_->SetInt(Keys::GoldCoins, 100000);
-    store_->SetString(Keys::EvaCurrency, "GemCurrency");
-    store_->SetInt(Keys::RioOwned, 1);
-    store_->SetInt("RioOwned_used_key", 9);
-    store_->SetString("SelectedCharacterName", "Bowi");
+    profile_.Store().SetInt(Keys::GoldCoins, 100000);
+    profile_.Store().SetString(Keys::EvaCurrency, "GemCurrency");
+    profile_.Store().SetInt(Keys::RioOwned, 1);
+    profile_.Store().SetInt("RioOwned_used_key", 9);
+    profile_.Store().SetString("SelectedCharacterName", "Bowi");
     EXPECT_FALSE(facade.CanBuy("Eva"));
     EXPECT_FALSE(Facade::IsCharacterUseGoldCurrency("Eva"));
     EXPECT_FALSE(facade.OwnedPlayer("Rio"));
@@ -348,7 +341,7 @@ TEST_F(ProfileTest, VolumesAndNotificationsAreStored) {
     Facade::SetNotifications(false);
     EXPECT_TRUE(Prefs::HasKey(Keys::Notification));
     EXPECT_EQ(Prefs::GetInt(Keys::Notification, -1), 0);
-    store_->SetFloat(Keys::MusicVolume, 0.9f);
+    profile_.Store().SetFloat(Keys::MusicVolume, 0.9f);
     EXPECT_EQ(Facade::getMusicVolumeValue(), 0.0f);
 }
 

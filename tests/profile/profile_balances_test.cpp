@@ -15,7 +15,7 @@
 #include "kit/string_variable.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "platform/ui/text.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/player_prefs_keys.hpp"

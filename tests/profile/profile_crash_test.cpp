@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
 namespace hm {

@@ -6,7 +6,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
 namespace hm {
@@ -27,7 +27,14 @@ struct BadFile {
     const char* field;    // what the log line must name
 };
 
+// Files that once reached the parser whole: nesting that would overflow its consumers' stacks,
+// and a file far larger than any key table.
+const std::string kNested = std::string(5000, '[') + std::string(5000, ']');
+const std::string kHuge = std::string(70000, ' ') + "{}";
+
 const BadFile kBadFiles[] = {
+    {"NestedPastTheLimit", kNested.c_str(), "not valid JSON"},
+    {"LargerThanAnyKeyTable", kHuge.c_str(), "larger than 65536 bytes"},
     {"Missing", nullptr, "cannot be read"},
     {"NotJson", "{\"privateKey\": \"Hw7kR2mQx9Ld\", ", "not valid JSON"},
     {"NotAnObject", "[1, 2]", "privateKey"},

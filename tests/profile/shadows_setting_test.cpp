@@ -8,7 +8,7 @@
 #include "platform/app/command_line.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/installed_profile.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_startup.hpp"
@@ -24,39 +24,33 @@ using Prefs = ZorvikPlayerPrefs;
 class ShadowsSettingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Prefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        Prefs::SetStore(store_.get());
         RenderSettings::Reset();
     }
     void TearDown() override {
-        Prefs::SetStore(nullptr);
         RenderSettings::Reset();
     }
 
-    testing::TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
+    testing::InstalledProfile profile_;
 };
 
 TEST_F(ShadowsSettingTest, IsStoredWithItsDigestAndReadsOnWhenNeverChosen) {
     EXPECT_TRUE(Facade::GetShadows()) << "a profile that never chose has shadows";
     Facade::SetShadows(false);
     EXPECT_FALSE(Facade::GetShadows());
-    EXPECT_EQ(store_->GetInt(Keys::Shadows, -1), 0);
-    EXPECT_TRUE(store_->HasKey(std::string(Keys::Shadows) + "_encryption_check"));
+    EXPECT_EQ(profile_.Store().GetInt(Keys::Shadows, -1), 0);
+    EXPECT_TRUE(profile_.Store().HasKey(std::string(Keys::Shadows) + "_encryption_check"));
     Facade::SetShadows(true);
     EXPECT_TRUE(Facade::GetShadows());
-    store_->SetInt(Keys::Shadows, 0);  // an edit by hand, without its digest
+    profile_.Store().SetInt(Keys::Shadows, 0);  // an edit by hand, without its digest
     EXPECT_TRUE(Facade::GetShadows()) << "a tampered choice reads as the default, shadows on";
 }
 
 TEST_F(ShadowsSettingTest, TheNextLaunchStartsWithThePlayersChoice) {
     Facade::SetShadows(false);
-    Prefs::SetStore(nullptr);
-    store_.reset();
+    profile_.Close();
 
     CommandLine options;
-    options.profilePath = directory_.File("profile.sqlite");
+    options.profilePath = profile_.Path();
     options.sceneIndex = 1;
     OpenProfileForRun(options);
     EXPECT_EQ(RenderSettings::shadows(), ShadowQuality::Disable);

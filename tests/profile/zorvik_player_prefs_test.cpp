@@ -9,7 +9,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "profile/player_prefs_keys.hpp"
 
 namespace hm {

@@ -167,6 +167,7 @@ TEST_F(ProjectileFlight, PathsTooShortToFlyRestInPlaceAndReportArrival) {
         {"empty linear", TrajectoryType::Linear, {}},
         {"one-point curved", TrajectoryType::Curved, {{1, 2, 3}}},
         {"one-point reflective", TrajectoryType::Reflective, {{1, 2, 3}}},
+        {"a kind of path outside the three", static_cast<TrajectoryType>(7), {{1, 2, 3}, {1, 2, 9}}},
     };
     for (const Case& c : cases) {
         bullet_->SetPosition({1, 2, 3});

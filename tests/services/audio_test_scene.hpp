@@ -10,7 +10,7 @@
 #include "platform/audio/audio_test_support.hpp"
 #include "platform/audio/silent_backend.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/installed_profile.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
@@ -18,14 +18,8 @@ namespace hm::testing {
 
 class AudioServicesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        ZorvikPlayerPrefs::SetStore(store_.get());
-    }
     void TearDown() override {
         SceneManager::Shutdown();
-        ZorvikPlayerPrefs::SetStore(nullptr);
     }
 
     // Replaces the active scene by this JSON one, woken and run for a frame.
@@ -45,8 +39,7 @@ protected:
         return -1;
     }
 
-    TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
+    InstalledProfile profile_;
     InstalledBackend<SilentBackend> backend_{std::make_unique<SilentBackend>(16)};
     Engine engine_;
 };

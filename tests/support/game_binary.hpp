@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/assets/json_fields.hpp"
+#include "support/dumped_nodes.hpp"  // DumpedNode and DumpedComponent of what --dump writes
 
 namespace hm::test {
 
@@ -20,9 +21,10 @@ struct GameRun {
     std::string out;
 };
 
-// Runs the game binary with these arguments (stderr with stdout).
-inline GameRun RunGameBinary(const std::string& args) {
-    const std::string command = std::string(HARROWMARK_BINARY) + " " + args + " 2>&1";
+// Runs the game binary with these arguments (stderr with stdout, unless `stderrTo` names a
+// file for it).
+inline GameRun RunGameBinary(const std::string& args, const std::string& stderrTo = "&1") {
+    const std::string command = std::string(HARROWMARK_BINARY) + " " + args + " 2>" + stderrTo;
     GameRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -38,18 +40,18 @@ inline GameRun RunGameBinary(const std::string& args) {
     return run;
 }
 
+// How many times `fragment` appears in what the run printed.
+inline int Count(const GameRun& run, const std::string& fragment) {
+    int count = 0;
+    for (std::size_t at = run.out.find(fragment); at != std::string::npos; at = run.out.find(fragment, at + 1)) ++count;
+    return count;
+}
+
 inline Json ReadJsonFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return Json::parse(s.str(), nullptr, false);
-}
-
-// The dumped node at `path`, or null.
-inline const Json* DumpedNode(const Json& dump, const std::string& path) {
-    for (const Json& node : dump["nodes"])
-        if (node.value("path", "") == path) return &node;
-    return nullptr;
 }
 
 }  // namespace hm::test

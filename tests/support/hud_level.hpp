@@ -21,7 +21,7 @@
 #include "platform/audio/silent_backend.hpp"
 #include "platform/core/time.hpp"
 #include "platform/store/preference_store.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/installed_profile.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/text.hpp"
 #include "player/player_controller.hpp"
@@ -67,15 +67,11 @@ protected:
     void SetUp() override {
         // The trajectory and shooting settings are shared for a run: each test starts fresh.
         AssetDatabase::Clear();
-        ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-        store_ = PreferenceStore::Open(directory_.File("profile.sqlite"));
-        ZorvikPlayerPrefs::SetStore(store_.get());
         PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
     }
     void TearDown() override {
         SceneManager::Shutdown();
         AssetDatabase::Clear();
-        ZorvikPlayerPrefs::SetStore(nullptr);
     }
 
     static std::string LevelText(const HudLevelOptions& o) {
@@ -127,8 +123,7 @@ protected:
     static PlayerController& Player() { return *PlayerController::Instance; }
     static GameManager& Manager() { return *GameManager::Instance; }
 
-    TemporaryDirectory directory_;
-    std::unique_ptr<PreferenceStore> store_;
+    InstalledProfile profile_;
     InstalledBackend<RecordingBackend> audio_{std::make_unique<RecordingBackend>()};
     Engine engine_;
     Scene* scene_ = nullptr;

@@ -23,13 +23,21 @@ constexpr int kWidth = 540, kHeight = 960;
 
 std::string TempFile(const std::string& name) { return ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name; }
 
+// The first component of a type in a dumped node tree, and its node.
+const Json* FindComponentIn(const Json& n, const std::string& type, const Json** node) {
+    for (const Json& c : n["components"])
+        if (c["component"] == type) {
+            *node = &n;
+            return &c;
+        }
+    for (const Json& child : n["children"])
+        if (const Json* found = FindComponentIn(child, type, node)) return found;
+    return nullptr;
+}
+
 const Json* FindComponent(const Json& dump, const std::string& type, const Json** node) {
     for (const Json& n : dump["nodes"])
-        for (const Json& c : n["components"])
-            if (c["component"] == type) {
-                *node = &n;
-                return &c;
-            }
+        if (const Json* found = FindComponentIn(n, type, node)) return found;
     return nullptr;
 }
 
@@ -59,8 +67,8 @@ TEST(ScriptedAim, ThePreviewLineIsSeenWhereTheCameraProjectsItsPoints) {
     // The camera as the run left it, to project the preview's points.
     Scene scratch;
     Node* eye = scratch.CreateNode("Eye");
-    eye->SetPosition(ToVector((*cameraNode)["position"]));
-    eye->SetRotation(Quaternion::Euler(ToVector((*cameraNode)["rotation"])));
+    eye->SetPosition(ToVector((*cameraNode)["worldPosition"]));
+    eye->SetRotation(Quaternion::Euler(ToVector((*cameraNode)["worldEulerAngles"])));
     auto* camera = eye->AddComponent<Camera>();
     camera->fieldOfView = (*cameraFields)["fieldOfView"].get<float>();
     camera->nearClipPlane = (*cameraFields)["nearClipPlane"].get<float>();

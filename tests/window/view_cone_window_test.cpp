@@ -24,11 +24,16 @@ constexpr int kWidth = 540, kHeight = 960;
 
 std::string TempFile(const std::string& name) { return ::testing::TempDir() + "/" + std::to_string(getpid()) + "_" + name; }
 
-const Json* NodeAt(const Json& dump, const std::string& path) {
-    for (const Json& n : dump["nodes"])
+// The dumped node at `path` in a tree of dumped nodes.
+const Json* NodeIn(const Json& nodes, const std::string& path) {
+    for (const Json& n : nodes) {
         if (n.value("path", "") == path) return &n;
+        if (const Json* found = NodeIn(n["children"], path)) return found;
+    }
     return nullptr;
 }
+
+const Json* NodeAt(const Json& dump, const std::string& path) { return NodeIn(dump["nodes"], path); }
 
 const Json* ComponentOf(const Json& node, const std::string& type) {
     for (const Json& c : node["components"])
@@ -58,8 +63,8 @@ TEST(ViewConeWindow, TheSearchingGuardsConeIsDrawnRedOverTheGroundUpToTheCaughtP
 
     Scene scratch;
     Node* eye = scratch.CreateNode("Eye");
-    eye->SetPosition(ToVector((*cameraNode)["position"]));
-    eye->SetRotation(Quaternion::Euler(ToVector((*cameraNode)["rotation"])));
+    eye->SetPosition(ToVector((*cameraNode)["worldPosition"]));
+    eye->SetRotation(Quaternion::Euler(ToVector((*cameraNode)["worldEulerAngles"])));
     auto* camera = eye->AddComponent<Camera>();
     const Json* cameraFields = ComponentOf(*cameraNode, "Camera");
     camera->fieldOfView = (*cameraFields)["fieldOfView"].get<float>();
@@ -79,8 +84,8 @@ TEST(ViewConeWindow, TheSearchingGuardsConeIsDrawnRedOverTheGroundUpToTheCaughtP
             }
         return sum;
     };
-    const Vector3 from = ToVector((*eyeNode)["position"]);
-    const Vector3 to = ToVector((*player)["position"]);
+    const Vector3 from = ToVector((*eyeNode)["worldPosition"]);
+    const Vector3 to = ToVector((*player)["worldPosition"]);
     // Between the guard and the player, on the cone's plane: red over the olive ground.
     const Color inCone = averageAround(Vector3::Lerp(from, to, 0.6f) + Vector3{0, 0, 0});
     EXPECT_GT(inCone.r, inCone.g + 0.08f) << inCone.r << " " << inCone.g << " " << inCone.b;

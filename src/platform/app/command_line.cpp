@@ -7,6 +7,12 @@
 namespace hm {
 namespace {
 
+// About 19 days of frames at 60 a second: more is a mistake, and a count beyond it could not
+// be held once --seconds is turned into frames.
+constexpr long kMostFrames = 100'000'000;
+// Below a tenth of a millisecond a frame's time is lost in the float the engine steps by.
+constexpr double kShortestDt = 0.0001;
+
 template <class T>
 bool ParseInteger(const std::string& text, T& out) {
     auto r = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -58,6 +64,7 @@ std::string UsageText() {
            "  --profile PATH        the profile file to use\n"
            "  --dump PATH           write the scene as JSON at the end\n"
            "  --log PATH            append the debug log to this file\n"
+           "  --verbose             show the debug log on the console too\n"
            "  --screenshot PATH     write a PNG of the last frame\n"
            "  --stats               print frame time statistics at the end\n"
            "  --assets DIR          the asset folder\n"
@@ -66,7 +73,25 @@ std::string UsageText() {
            "  --dev                 open every environment and level in the menu\n"
            "  --validate FILE...    check level files and print one line per problem (exit 1 on any)\n"
            "  --help                show this text\n"
-           "  --version             show the version\n";
+           "  --version             show the version\n"
+           "\n"
+           "keys in a window:\n"
+           "  mouse / touch         press, drag and release: the touch screen\n"
+           "  Escape                the back key, as on a phone: pauses and resumes a level\n"
+           "  F11                   full screen on and off\n"
+           "  Ctrl+Q                quit (as does closing the window)\n"
+           "\n"
+           "the profile (gold, characters, stars, settings) lives in the first of:\n"
+           "  --profile PATH\n"
+           "  $HARROWMARK_PROFILE\n"
+           "  $XDG_DATA_HOME/harrowmark/profile.sqlite\n"
+           "  ~/.local/share/harrowmark/profile.sqlite\n";
+}
+
+std::optional<long> CommandLine::FrameCount() const {
+    if (frames) return frames;
+    if (seconds) return static_cast<long>(*seconds / dt + 0.5);
+    return std::nullopt;
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -75,7 +100,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) return false;
+            if (i + 1 >= args.size() || args[i + 1].empty()) return false;
             out = args[++i];
             return true;
         };
@@ -86,6 +111,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--has-window") o.hasWindowProbe = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--verbose") o.verbose = true;
         else if (a == "--dev") o.dev = true;
         else if (a == "--scene") {
             int n = 0;
@@ -95,14 +121,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.sceneFile) || o.sceneFile.empty()) return fail("--scene-file needs a path");
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--frames needs a count");
+            if (!value(v) || !ParseInteger(v, n) || n < 0 || n > kMostFrames) {
+                return fail("--frames needs a count from 0 to " + std::to_string(kMostFrames));
+            }
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v) || !ParseNumber(v, s) || s < 0) return fail("--seconds needs a number of seconds");
             o.seconds = s;
         } else if (a == "--dt") {
-            if (!value(v) || !ParseNumber(v, o.dt) || o.dt <= 0 || o.dt > 1) return fail("--dt needs seconds in (0, 1]");
+            if (!value(v) || !ParseNumber(v, o.dt) || o.dt < kShortestDt || o.dt > 1) {
+                return fail("--dt needs seconds from 0.0001 to 1");
+            }
         } else if (a == "--size") {
             if (!value(v) || !ParseSize(v, o.width, o.height)) return fail("--size needs WIDTHxHEIGHT");
         } else if (a == "--input") {
@@ -132,6 +162,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.sceneIndex && !o.sceneFile.empty()) return fail("--scene and --scene-file exclude each other");
     if (o.frames && o.seconds) return fail("--frames and --seconds exclude each other");
+    if (o.seconds && *o.seconds / o.dt > static_cast<double>(kMostFrames)) {
+        return fail("--seconds gives more than " + std::to_string(kMostFrames) + " frames at this --dt");
+    }
     const SafeAreaInsets& insets = o.safeAreaInsets;
     if (insets.left + insets.right >= o.width || insets.top + insets.bottom >= o.height)
         return fail("--safe-area leaves no screen inside the insets");

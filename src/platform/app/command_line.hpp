@@ -29,10 +29,14 @@ struct CommandLine {
     std::string screenshotPath;
     std::string assetDir;
     bool stats = false;
+    bool verbose = false;  // --verbose: the debug log on the console too
     bool dev = false;  // --dev: the menu opens every environment and level
     std::optional<unsigned long long> seed;
     SafeAreaInsets safeAreaInsets;  // --safe-area: a phone's notch previewed on the desktop
     std::vector<std::string> validateFiles;  // --validate FILE...: check these levels and exit
+
+    // The frames to run: --frames, or --seconds at --dt; none when neither was given.
+    std::optional<long> FrameCount() const;
 };
 
 struct ParseResult {

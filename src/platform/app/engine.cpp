@@ -1,5 +1,6 @@
 #include "platform/app/engine.hpp"
 
+#include "platform/app/shell_keys.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/routines.hpp"
@@ -63,6 +64,7 @@ void Engine::Frame(float unscaledSeconds) {
     // frame's input reaches them: a press on a scene's first frame finds them ready.
     for (Scene* s : Scenes()) s->RunPendingStarts();
     Input::BeginFrame();
+    ApplyShellKeys(Input::FrameEvents());
     for (Scene* s : Scenes())
         for (auto& system : s->systems()) system->OnInput(Input::FrameEvents());
     for (Scene* s : Scenes()) s->FlushDestroyed();

@@ -1,13 +1,11 @@
 #include "platform/app/input_script.hpp"
 
-#include <fstream>
-#include <sstream>
-
-#include <nlohmann/json.hpp>
-
+#include "platform/assets/json_fields.hpp"
+#include "platform/assets/load_limits.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/node.hpp"
+#include "platform/core/read_file.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
@@ -17,7 +15,7 @@
 namespace hm {
 namespace {
 
-using nlohmann::json;
+using json = Json;
 
 bool ReadEventType(const json& e, InputEventType& type, bool& tap) {
     if (!e.contains("type") || !e["type"].is_string()) return false;
@@ -38,6 +36,8 @@ bool ReadKey(const json& e, KeyCode& key) {
     if (name == "back" || name == "escape") key = KeyCode::Escape;
     else if (name == "space") key = KeyCode::Space;
     else if (name == "return") key = KeyCode::Return;
+    else if (name == "f11") key = KeyCode::F11;
+    else if (name == "quit" || name == "ctrl+q") key = KeyCode::Quit;
     else return false;
     return true;
 }
@@ -61,19 +61,23 @@ Node* FindOnScreen(const std::string& path) {
 }  // namespace
 
 bool InputScript::LoadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot read the file";
+    FileRead read = ReadFileLimited(path, kMaxFileBytes);
+    if (!read.text) {
+        error = path + ": " + read.error;
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return LoadText(text.str(), path, error);
+    return LoadText(*read.text, path, error);
 }
 
 bool InputScript::LoadText(const std::string& text, const std::string& sourceName, std::string& error) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_array()) {
+    std::string syntax;
+    std::optional<json> parsed = ParseJson(text, syntax);
+    if (!parsed) {
+        error = sourceName + ": " + syntax;
+        return false;
+    }
+    const json& doc = *parsed;
+    if (!doc.is_array()) {
         error = sourceName + ": expected a JSON list of input events";
         return false;
     }
@@ -98,7 +102,7 @@ bool InputScript::LoadText(const std::string& text, const std::string& sourceNam
         }
         if (ev.type == InputEventType::KeyDown) {
             if (!ReadKey(e, ev.key)) {
-                error = at + " field \"key\": expected back, space or return";
+                error = at + " field \"key\": expected back, space, return, f11 or quit";
                 return false;
             }
         } else if (e.contains("node")) {

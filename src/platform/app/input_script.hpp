@@ -3,6 +3,8 @@
 //    {"frame": 40, "type": "up", "x": 270, "y": 200}, {"frame": 50, "type": "key", "key": "back"},
 //    {"frame": 60, "type": "tap", "node": "Canvas/Hud/Pause"}]
 // x and y are screen pixels from the bottom-left corner; "pointer" (default 0) names a finger.
+// Keys: "back" (or "escape"), "space", "return", "f11" and "quit" (or "ctrl+q"), the keys a
+// player's keyboard sends.
 //
 // A pointer event may name a node instead of x and y: "node" is a slash path from a root of the
 // active scene (or of the persistent one), resolved when the event's frame comes, so scripts

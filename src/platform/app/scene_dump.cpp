@@ -3,17 +3,33 @@
 #include <vector>
 
 #include "platform/assets/asset.hpp"
+#include "platform/assets/asset_database.hpp"
+#include "platform/assets/scene_loader.hpp"
 #include "platform/core/scene.hpp"
 
 namespace hm {
+namespace {
+
+// A node outside any scene is a prefab template: named by its file when it is one's root.
+std::string NodeReference(const Node& node) {
+    if (node.scene()) return node.Path();
+    std::string file = AssetDatabase::PrefabPath(node);
+    return file.empty() ? std::string() : "@" + file;
+}
+
+}  // namespace
 
 Json EncodeReference(const Object* object) {
     if (!object) return nullptr;
-    if (auto* asset = dynamic_cast<const Asset*>(object)) return "@" + asset->assetPath();
-    if (auto* node = dynamic_cast<const Node*>(object)) return node->scene() ? node->Path() : "@prefab:" + node->name();
+    if (auto* asset = dynamic_cast<const Asset*>(object))
+        return asset->assetPath().empty() ? Json(nullptr) : Json("@" + asset->assetPath());
+    if (auto* node = dynamic_cast<const Node*>(object)) {
+        std::string ref = NodeReference(*node);
+        return ref.empty() ? Json(nullptr) : Json(ref);
+    }
     if (auto* component = dynamic_cast<const Component*>(object)) {
-        const Node& n = component->node();
-        return (n.scene() ? n.Path() : "@prefab:" + n.name()) + "#" + component->TypeName();
+        std::string ref = NodeReference(component->node());
+        return ref.empty() ? Json(nullptr) : Json(ref + "#" + component->TypeName());
     }
     return nullptr;
 }
@@ -25,18 +41,27 @@ std::vector<DumpContributor>& Contributors() {
     return list;
 }
 
-Json Vec(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
+Json DumpTree(Node& node);
 
-void DumpInto(const Node& node, Json& out) {
-    Json j;
-    j["path"] = node.Path();
-    j["active"] = node.activeSelf();
-    j["activeInHierarchy"] = node.activeInHierarchy();
-    j["layer"] = node.layer();
-    j["tag"] = node.tag();
-    j["position"] = Vec(node.position());
-    j["rotation"] = Vec(node.eulerAngles());
-    j["scale"] = Vec(node.lossyScale());
+// Writes a node's field list: its fields, its run-time state and, through the children it
+// declares, the whole subtree.
+class NodeDumper : public FieldVisitor {
+public:
+    bool WantsRunTime() const override { return true; }
+    void Visit(const char* name, ValueRef value) override { out[name] = WriteValue(value, EncodeReference); }
+    void VisitRunTime(const char* name, ValueRef value) override { out[name] = WriteValue(value, EncodeReference); }
+    void VisitChildren(const char* name, Node& node) override {
+        Json children = Json::array();
+        for (Node* child : node.children())
+            if (!child->IsDestroyed()) children.push_back(DumpTree(*child));
+        out[name] = std::move(children);
+    }
+    Json out = Json::object();
+};
+
+Json DumpTree(Node& node) {
+    NodeDumper dumper;
+    node.Fields(dumper);
     Json comps = Json::array();
     for (auto& c : node.components()) {
         if (c->IsDestroyed()) continue;
@@ -45,26 +70,26 @@ void DumpInto(const Node& node, Json& out) {
         cj["enabled"] = c->enabled();
         comps.push_back(std::move(cj));
     }
-    j["components"] = std::move(comps);
-    out.push_back(std::move(j));
-    for (Node* child : node.children())
-        if (!child->IsDestroyed()) DumpInto(*child, out);
+    dumper.out["components"] = std::move(comps);
+    return std::move(dumper.out);
 }
 
 }  // namespace
 
-Json DumpNode(const Node& node) {
-    Json out = Json::array();
-    DumpInto(node, out);
-    return out;
-}
+Json DumpNode(const Node& node) { return DumpTree(const_cast<Node&>(node)); }
 
 Json DumpScene(const Scene& scene) {
     Json nodes = Json::array();
     for (Node* root : scene.roots())
-        if (!root->IsDestroyed()) DumpInto(*root, nodes);
-    Json dump{{"scene", scene.name()}, {"buildIndex", scene.buildIndex()}, {"nodes", std::move(nodes)}};
+        if (!root->IsDestroyed()) nodes.push_back(DumpTree(*root));
+    Json dump{{"name", scene.name()}, {"buildIndex", scene.buildIndex()}, {"nodes", std::move(nodes)}};
     for (const DumpContributor& contributor : Contributors()) contributor(scene, dump);
+    // What the run added beside the scene's own keys is run-time state; the dump names it, so
+    // the loader reads the dump back as a scene.
+    Json runTime = Json::array({"persistent"});
+    for (auto it = dump.begin(); it != dump.end(); ++it)
+        if (it.key() != "name" && it.key() != "nodes") runTime.push_back(it.key());
+    dump[kRunTimeKeysKey] = std::move(runTime);
     return dump;
 }
 

@@ -2,10 +2,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 
 #include "platform/app/application.hpp"
+#include "platform/app/asset_folder.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/app/input_script.hpp"
@@ -36,6 +38,17 @@ bool WriteFile(const std::string& path, const std::string& text) {
     return static_cast<bool>(out);
 }
 
+// A folder the game can start from holds the scene index; naming the folder is what tells the
+// player which --assets was wrong.
+std::string CheckAssetFolder(const std::string& folder) {
+    std::error_code failure;
+    if (!std::filesystem::is_directory(folder, failure)) return "--assets " + folder + ": no such folder";
+    if (!std::filesystem::is_regular_file(std::filesystem::path(folder) / "scenes/index.json", failure)) {
+        return "--assets " + folder + ": not an asset folder (it has no scenes/index.json)";
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string LoadInputScript(const CommandLine& o, InputScript& script) {
@@ -49,16 +62,19 @@ std::string LoadStartScene(const CommandLine& o) {
     return SceneManager::LoadNow(o.sceneIndex.value_or(0));
 }
 
-void FinishRun(const CommandLine& o, long frames, double seconds) {
+bool FinishRun(const CommandLine& o, long frames, double seconds) {
     Scene* scene = SceneManager::GetActiveScene();
     std::string sceneName = scene ? scene->name() : "";
+    bool written = true;
     if (!o.dumpPath.empty()) {
         Json dump = scene ? DumpScene(*scene) : Json::object();
         dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
-        if (!WriteFile(o.dumpPath, dump.dump(1) + "\n")) Log::Error(o.dumpPath + ": cannot write the dump");
+        written = WriteFile(o.dumpPath, dump.dump(1) + "\n");
     }
     Json summary = RunSummary::Build(sceneName, frames, seconds);
     std::cout << summary.dump() << std::endl;
+    if (!written) std::fprintf(stderr, "harrowmark: cannot write the dump %s\n", o.dumpPath.c_str());
+    return written;
 }
 
 bool SetLevelValidator(LevelValidator validator) {
@@ -83,14 +99,10 @@ int RunHeadless(const CommandLine& o) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (std::string error = LoadStartScene(o); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    // The loader has logged why, once.
+    if (!LoadStartScene(o).empty()) return 1;
     const float dt = static_cast<float>(o.dt);
-    long frames = kDefaultHeadlessFrames;
-    if (o.frames) frames = *o.frames;
-    else if (o.seconds) frames = static_cast<long>(*o.seconds / o.dt + 0.5);
+    const long frames = o.FrameCount().value_or(kDefaultHeadlessFrames);
 
     FrameStats stats;
     long frame = 0;
@@ -101,9 +113,9 @@ int RunHeadless(const CommandLine& o) {
         engine.Frame(dt);
         stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0);
     }
-    FinishRun(o, frame, static_cast<double>(frame) * o.dt);
+    const bool finished = FinishRun(o, frame, static_cast<double>(frame) * o.dt);
     if (o.stats) std::cout << stats.Line() << std::endl;
-    return 0;
+    return finished ? 0 : 1;
 }
 
 int RunGame(const std::vector<std::string>& args) {
@@ -123,11 +135,24 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (o.hasWindowProbe) return gWindowAvailable && gWindowAvailable() ? 0 : 1;
 
+    Log::SetConsoleLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
     if (!o.logPath.empty() && !Log::MirrorToFile(o.logPath)) {
         std::fprintf(stderr, "harrowmark: cannot write the log file %s\n", o.logPath.c_str());
         return 1;
     }
-    if (!o.assetDir.empty()) AssetDatabase::SetRoot(o.assetDir);
+    if (!o.assetDir.empty()) {
+        if (std::string error = CheckAssetFolder(o.assetDir); !error.empty()) {
+            std::fprintf(stderr, "harrowmark: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    const std::string assets = o.assetDir.empty() ? FirstAssetFolder(AssetFolderCandidates(RunningBinaryFolder())) : o.assetDir;
+    if (assets.empty()) {
+        std::fprintf(stderr, "harrowmark: the game's assets are not installed beside it; name their folder with --assets\n");
+        return 1;
+    }
+    AssetDatabase::SetRoot(assets);
+    Log::Info("assets: " + assets);
     if (!o.validateFiles.empty()) {
         if (!gLevelValidator) {
             std::fprintf(stderr, "harrowmark: this build has no level checker\n");
@@ -140,13 +165,18 @@ int RunGame(const std::vector<std::string>& args) {
     Random::Seed(o.seed.value_or(0x4861727277ULL));
     Application::Reset();
     Screen::SetSize(o.width, o.height);
+    Screen::SetFullScreen(o.fullscreen);
 
+    const bool window = RunsInWindow(o);
+    if (!window && !o.screenshotPath.empty()) {
+        std::fprintf(stderr, "harrowmark: --screenshot needs a window, and this run is headless: no picture to write\n");
+        return 1;
+    }
     if (std::string error = RunStartupHooks(o); !error.empty()) {
         std::fprintf(stderr, "harrowmark: %s\n", error.c_str());
         RunShutdownHooks();
         return 1;
     }
-    bool window = RunsInWindow(o);
     int code = window ? gWindowRunner(o) : RunHeadless(o);
     RunShutdownHooks();
     AssetDatabase::Clear();

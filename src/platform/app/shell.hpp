@@ -10,15 +10,17 @@ namespace hm {
 struct CommandLine;
 class InputScript;
 
-// Returns the process exit code: 0 done, 1 the run could not start, 2 a bad argument.
+// Returns the process exit code: 0 done, 1 the run could not start or could not write what it
+// was asked to (--dump, --screenshot), 2 a bad argument.
 int RunGame(const std::vector<std::string>& args);
 int RunHeadless(const CommandLine& options);
 
 // What both shells share: loading the --input script and the first scene (an error line, or
-// empty), and the end of a run (the --dump file and the summary line).
+// empty; the loader has logged it), and the end of a run (the --dump file and the summary
+// line; false, after one line, when the dump cannot be written).
 std::string LoadInputScript(const CommandLine& options, InputScript& script);
 std::string LoadStartScene(const CommandLine& options);
-void FinishRun(const CommandLine& options, long frames, double seconds);
+bool FinishRun(const CommandLine& options, long frames, double seconds);
 
 // The level checker (game code) registers itself here; --validate runs it on the files and its
 // result is the exit code.

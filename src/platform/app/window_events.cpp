@@ -5,7 +5,8 @@
 namespace hm {
 namespace {
 
-std::optional<KeyCode> KeyFor(SDL_Keycode key) {
+std::optional<KeyCode> KeyFor(SDL_Keycode key, Uint16 modifiers) {
+    if (key == SDLK_q && (modifiers & KMOD_CTRL)) return KeyCode::Quit;
     switch (key) {
         case SDLK_ESCAPE: return KeyCode::Escape;
         case SDLK_AC_BACK: return KeyCode::Back;
@@ -54,12 +55,11 @@ TranslatedEvent TranslateEvent(const SDL_Event& event, const WindowSize& size, b
             break;
         case SDL_KEYDOWN:
             if (event.key.repeat) break;
-            if (auto key = KeyFor(event.key.keysym.sym)) {
+            if (auto key = KeyFor(event.key.keysym.sym, event.key.keysym.mod)) {
                 InputEvent e;
                 e.type = InputEventType::KeyDown;
                 e.key = *key;
                 out.input = e;
-                if (*key == KeyCode::F11) out.action = WindowAction::ToggleFullscreen;
             }
             break;
         case SDL_WINDOWEVENT:

@@ -19,8 +19,9 @@ struct WindowSize {
 Vector2 PointerToScreen(float windowX, float windowY, const WindowSize& size);
 
 // What the shell itself does with an event, besides feeding the game.
+// (F11 and Ctrl+Q reach the game as keys, as scripted ones do; see shell_keys.hpp.)
 // FocusLost: the window lost the keyboard focus or was minimised.
-enum class WindowAction { None, Quit, ToggleFullscreen, FocusLost };
+enum class WindowAction { None, Quit, FocusLost };
 
 struct TranslatedEvent {
     std::optional<InputEvent> input;

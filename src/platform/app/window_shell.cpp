@@ -16,11 +16,13 @@
 #include "platform/app/input_script.hpp"
 #include "platform/app/shell.hpp"
 #include "platform/app/window_events.hpp"
+#include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/render/frame_stats.hpp"
 #include "platform/render/gl_renderer.hpp"
+#include "platform/render/image.hpp"
 
 namespace hm {
 namespace {
@@ -29,6 +31,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 60;
 constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) counts as this long
+constexpr int kDisplayAttempts = 10;
+constexpr auto kDisplayRetryPause = std::chrono::milliseconds(100);
+constexpr const char* kIconFile = "icons/harrowmark.png";  // in the asset folder, rendered by the game
 
 std::vector<Scene*> DrawnScenes() {
     std::vector<Scene*> scenes;
@@ -52,6 +57,8 @@ public:
     bool Open(const CommandLine& o) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail("cannot start the video system");
         sdlStarted_ = true;
+        windowedWidth_ = o.width;
+        windowedHeight_ = o.height;
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         // OpenGL ES 3.0 first, as on a phone; desktop OpenGL 3.3 where ES is missing.
@@ -70,11 +77,27 @@ public:
             window_ = nullptr;
         }
         if (!context_) return Fail("cannot create an OpenGL ES 3.0 context");
+        ShowIcon();
         renderer = std::make_unique<GlRenderer>();
         if (!renderer->valid()) return Fail("the renderer's shaders do not build on this GPU");
-        std::fprintf(stderr, "harrowmark: drawing with %s (%s)\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                     reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        Log::Info(std::string("window: drawing with ") + reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + " (" +
+                  reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")");
         return true;
+    }
+
+    // The same picture as the desktop entry's icon; a window without one is still a window.
+    void ShowIcon() {
+        const std::string path = AssetDatabase::FullPath(kIconFile);
+        Image icon = ReadImageFile(path);
+        if (icon.empty()) {
+            Log::Info("window: no icon in " + path);
+            return;
+        }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(icon.rgba.data(), icon.width, icon.height, 32,
+                                                                  icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) return;
+        SDL_SetWindowIcon(window_, surface);
+        SDL_FreeSurface(surface);
     }
 
     WindowSize Size() const {
@@ -84,9 +107,14 @@ public:
         return s;
     }
 
-    void ToggleFullscreen() {
+    // Follows the game's wish (F11, --fullscreen).
+    void ApplyFullScreen() {
         const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        if (full == Screen::fullScreen()) return;
+        if (!full) SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+        SDL_SetWindowFullscreen(window_, Screen::fullScreen() ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        // Without a window manager nothing gives the window its size back: ask for it.
+        if (full) SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
     }
 
     void ApplySwapInterval() {
@@ -114,6 +142,7 @@ private:
     SDL_GLContext context_ = nullptr;
     bool sdlStarted_ = false;
     int swapInterval_ = -1;
+    int windowedWidth_ = 1, windowedHeight_ = 1;  // the size to return to from full screen
 };
 
 // Sleeps until the next frame is due at the game's target rate (60 unless it asks for
@@ -135,15 +164,31 @@ private:
     Clock::time_point next_ = Clock::now();
 };
 
-}  // namespace
-
-bool WindowCanOpen() {
+// Connects to the display once for the whole run. The connection is kept for the window that
+// follows: an X server left without clients resets itself (Xvfb does, between two runs of a
+// test) and refuses connections for a moment, so closing the probe's connection could make the
+// window's own fail. A connection refused during such a reset is tried again for a second.
+bool ConnectToDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) return false;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return true;
+    // Outside a Wayland session, SDL would still try Wayland when the X display refuses it, and
+    // the Wayland library complains on stderr; X is then the only display to try. (A driver the
+    // player names in SDL_VIDEODRIVER still wins over this hint.)
+    if (!wayland || !*wayland) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    for (int attempt = 0; attempt < kDisplayAttempts; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(kDisplayRetryPause);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    }
+    Log::Info(std::string("window: no display: ") + SDL_GetError());
+    return false;
+}
+
+}  // namespace
+
+bool WindowCanOpen() {
+    static const bool connected = ConnectToDisplay();
+    return connected;
 }
 
 int RunInWindow(const CommandLine& o) {
@@ -157,16 +202,13 @@ int RunInWindow(const CommandLine& o) {
     Engine engine;
     WindowSize size = window.Size();
     Screen::SetSize(size.drawableWidth, size.drawableHeight);
-    if (std::string error = LoadStartScene(o); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
+    // The loader has logged why, once.
+    if (!LoadStartScene(o).empty()) return 1;
 
     // A scripted run (--frames, --seconds or --input) steps the game by the fixed --dt, so it
     // plays exactly as it does headless and its screenshot is repeatable.
     const bool scripted = o.frames || o.seconds || !o.inputPath.empty();
-    std::optional<long> frameLimit = o.frames;
-    if (!frameLimit && o.seconds) frameLimit = static_cast<long>(*o.seconds / o.dt + 0.5);
+    const std::optional<long> frameLimit = o.FrameCount();
 
     FrameStats stats;
     double renderSeconds = 0;
@@ -187,7 +229,6 @@ int RunInWindow(const CommandLine& o) {
         while (SDL_PollEvent(&event)) {
             TranslatedEvent t = TranslateEvent(event, size, pointerHeld);
             if (t.action == WindowAction::Quit) closed = true;
-            if (t.action == WindowAction::ToggleFullscreen) window.ToggleFullscreen();
             // A scripted run plays as it does headless, whatever the window manager does.
             if (t.action == WindowAction::FocusLost && !scripted) Application::focusLost().Invoke();
             if (t.input) Input::Push(*t.input);
@@ -196,6 +237,7 @@ int RunInWindow(const CommandLine& o) {
         size = window.Size();
         Screen::SetSize(size.drawableWidth, size.drawableHeight);
         window.ApplySwapInterval();
+        window.ApplyFullScreen();
         ++frame;
         script.PushFrame(frame);
 
@@ -215,11 +257,11 @@ int RunInWindow(const CommandLine& o) {
         pacer.Wait();
     }
 
-    if (!o.screenshotPath.empty() && !WritePng(o.screenshotPath, window.renderer->ReadFrame()))
-        std::fprintf(stderr, "harrowmark: cannot write the screenshot %s\n", o.screenshotPath.c_str());
-    FinishRun(o, frame, playedSeconds);
+    const bool shot = o.screenshotPath.empty() || WritePng(o.screenshotPath, window.renderer->ReadFrame());
+    if (!shot) std::fprintf(stderr, "harrowmark: cannot write the screenshot %s\n", o.screenshotPath.c_str());
+    const bool finished = FinishRun(o, frame, playedSeconds);
     if (o.stats) std::cout << stats.Line() << std::endl;
-    return 0;
+    return shot && finished ? 0 : 1;
 }
 
 namespace {

@@ -1,7 +1,8 @@
 // The window shell: runs the game in an SDL2 window drawn by the OpenGL ES 3.0 renderer.
 // Portrait 540×960 unless --size says otherwise, resizable, high-DPI aware (the drawable
 // size is the screen the game sees), F11 or --fullscreen for full screen. The left mouse
-// button and touch are the primary pointer; Escape and the device back key are the back key.
+// button and touch are the primary pointer; Escape and the device back key are the back key;
+// Ctrl+Q or closing the window ends the run cleanly (the summary, the dump, the screenshot).
 // It registers itself with the shell at start-up, so a run with a display opens a window.
 #pragma once
 

@@ -21,6 +21,9 @@ public:
     static void SetRoot(std::string directory);
     static const std::string& Root();
     static std::string FullPath(std::string_view relativePath);
+    // The file a path names inside the asset folder, or none with `error` saying why: an empty
+    // or absolute path, one with "..", or one that a link leads out of the folder is refused.
+    static std::optional<std::string> Locate(std::string_view relativePath, std::string& error);
 
     // A shared settings asset, or null (the error is logged once). Paths like "settings/x.json".
     static Asset* LoadAsset(std::string_view path);
@@ -30,11 +33,20 @@ public:
     }
     // A prefab template's root node, or null.
     static Node* LoadPrefab(std::string_view path);
+    // The file a loaded prefab template's root came from, or empty for any other node.
+    static std::string PrefabPath(const Node& root);
     // Resolves an "@path" reference: an asset, or a prefab root when the file holds a prefab.
     static Object* Resolve(std::string_view path);
 
-    // Reads and parses a JSON file; on failure records the error in ctx and returns nothing.
+    // Reads and parses a JSON file of the asset folder (at most kMaxFileBytes); on failure
+    // records the error in ctx and returns nothing.
     static std::optional<Json> ReadJsonFile(const std::string& relativePath, ReadContext& ctx);
+    // The same for a file named by the command line or by code rather than by another file's
+    // content: an absolute path is read as it is (still a regular file within the size limit).
+    static std::optional<Json> ReadTrustedJsonFile(const std::string& path, ReadContext& ctx);
+    // Why the last load of a path failed, at its root: the innermost file and field that
+    // refused (a prefab that fails for a prefab it instances names the inner one's fault).
+    static const std::string& LastFailure();
     // Forgets everything loaded (tests; the shell at exit).
     static void Clear();
     // Registers an asset made in code (tests, generated content) under a path.

@@ -23,13 +23,10 @@ struct PendingCopy {
 };
 
 std::unique_ptr<Node> CloneNode(const Node& original, MapRemap& remap, std::vector<PendingCopy>& copies) {
-    auto clone = std::make_unique<Node>(original.name());
-    clone->SetTag(original.tag());
-    clone->SetLayer(original.layer());
-    clone->SetActive(original.activeSelf());
-    clone->SetLocalPosition(original.localPosition());
-    clone->SetLocalRotation(original.localRotation());
-    clone->SetLocalScale(original.localScale());
+    auto clone = std::make_unique<Node>();
+    // The node's own field list; visiting only reads the original.
+    CopyFields(const_cast<Node&>(original), *clone);
+    clone->FieldsWritten();
     remap.map[&original] = clone.get();
     for (auto& c : original.components()) {
         if (c->IsDestroyed()) continue;

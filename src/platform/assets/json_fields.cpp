@@ -4,9 +4,11 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "platform/assets/action_list.hpp"
+#include "platform/assets/load_limits.hpp"
 #include "platform/core/layers.hpp"
 
 namespace hm {
@@ -16,14 +18,76 @@ void ReadContext::Fail(const std::string& where, const std::string& message) {
     error = file + ": " + where + (where.empty() ? "" : ": ") + message;
 }
 
-std::optional<Json> ParseJson(const std::string& text, std::string& error) {
-    // The library reports where the syntax broke only through its exception; it stays here.
-    try {
-        return Json::parse(text);
-    } catch (const Json::exception& e) {
-        error = std::string("syntax error: ") + e.what();
+namespace {
+
+// Records where a text stopped being JSON, without the exception the parser's own entry
+// points would throw.
+class SyntaxErrorCatcher : public nlohmann::json_sax<Json> {
+public:
+    std::string message;
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t&) override { return true; }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t&) override { return true; }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        // "[json.exception.parse_error.101] parse error at line 1, column 9: ..." without its tag.
+        std::string_view what = e.what();
+        if (auto tag = what.find("] "); !what.empty() && what.front() == '[' && tag != std::string_view::npos)
+            what.remove_prefix(tag + 2);
+        message = std::string(what.substr(0, 300));
+        return false;
+    }
+};
+
+}  // namespace
+
+std::optional<Json> ParseJson(std::string_view text, std::string& error) {
+    if (std::optional<std::size_t> at = FindNestingBeyond(text)) {
+        error = "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels at byte " + std::to_string(*at);
         return std::nullopt;
     }
+    Json doc = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
+    if (!doc.is_discarded()) return doc;
+    SyntaxErrorCatcher catcher;
+    Json::sax_parse(text.begin(), text.end(), &catcher);
+    error = "syntax error: " + (catcher.message.empty() ? std::string("not valid JSON") : catcher.message);
+    return std::nullopt;
+}
+
+std::string QuoteText(std::string_view text, std::size_t maxBytes) {
+    bool cut = false;
+    if (text.size() > maxBytes) {
+        std::size_t end = maxBytes;
+        // Not inside a UTF-8 sequence.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        text = text.substr(0, end);
+        cut = true;
+    }
+    std::string out = "\"";
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += ch;
+        } else if (c < 0x20 || c == 0x7f) {
+            static const char* digits = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    out += cut ? "...\"" : "\"";
+    return out;
 }
 
 std::string DescribeJson(const Json& v) {
@@ -97,26 +161,48 @@ std::string FieldWhere(const std::string& where, const std::string& fieldPath) {
     return where + (where.empty() ? "" : " ") + "field \"" + fieldPath + "\"";
 }
 
+// Whether `trail` is `place` or lies inside it ("route" holds "route[1].target").
+bool IsAtOrInside(const std::string& trail, const std::string& place) {
+    if (trail.size() < place.size() || trail.compare(0, place.size(), place) != 0) return false;
+    return trail.size() == place.size() || trail[place.size()] == '[' || trail[place.size()] == '.';
+}
+
+// An override writes `place` again: what earlier reads left pending there is replaced.
+void ForgetPendingAt(ReadContext& ctx, const FieldPlace& place) {
+    if (!ctx.overriding) return;
+    auto stale = [&](const FieldPlace& p) { return p.owner.ptr == place.owner.ptr && IsAtOrInside(p.trail, place.trail); };
+    std::erase_if(ctx.refs, [&](const PendingRef& r) { return stale(r.place); });
+    std::erase_if(ctx.actionLists, [&](const PendingActionList& a) { return stale(a.place); });
+}
+
+void ReadValueAt(const Json& v, ValueRef target, ReadContext& ctx, const std::string& owner, const std::string& fieldPath,
+                 const FieldPlace& place);
+void ReadFieldsAt(const Json& object, ValueRef target, ReadContext& ctx, const std::string& where,
+                  const std::vector<std::string>& reserved, const std::string& fieldPath, const FieldPlace& place);
+
 class JsonReader : public FieldVisitor {
 public:
-    JsonReader(const Json& object, ReadContext& ctx, const std::string& where, const std::string& fieldPath)
-        : object_(object), ctx_(ctx), where_(where), fieldPath_(fieldPath) {}
+    JsonReader(const Json& object, ReadContext& ctx, const std::string& where, const std::string& fieldPath,
+               const FieldPlace& place)
+        : object_(object), ctx_(ctx), where_(where), fieldPath_(fieldPath), place_(place) {}
 
     void Visit(const char* name, ValueRef value) override {
         visited_.insert(name);
         auto it = object_.find(name);
-        if (it == object_.end()) return;
-        ReadValue(*it, value, ctx_, where_, JoinField(fieldPath_, name));
+        if (it == object_.end() || !ctx_.ok()) return;
+        ReadValueAt(*it, value, ctx_, where_, JoinField(fieldPath_, name), {place_.owner, JoinField(place_.trail, name)});
     }
-    void OnActionList(ActionList& list) override {
-        ctx_.actionLists.emplace_back(&list, FieldWhere(where_, fieldPath_));
+    void OnActionList(ActionList&) override {
+        ctx_.actionLists.push_back({place_, FieldWhere(where_, fieldPath_)});
     }
+    // Run-time state in a file (a dump read back) is accepted and left unread.
+    void VisitRunTime(const char* name, ValueRef) override { visited_.insert(name); }
 
     void CheckUnknown(const std::vector<std::string>& reserved) {
         for (auto it = object_.begin(); it != object_.end(); ++it) {
             const std::string& key = it.key();
             if (visited_.count(key) || std::find(reserved.begin(), reserved.end(), key) != reserved.end()) continue;
-            ctx_.Fail(FieldWhere(where_, JoinField(fieldPath_, key)), "unknown field");
+            ctx_.Fail(where_ + (where_.empty() ? "" : " ") + "field " + QuoteText(JoinField(fieldPath_, key)), "unknown field");
             return;
         }
     }
@@ -126,23 +212,43 @@ private:
     ReadContext& ctx_;
     const std::string& where_;
     const std::string& fieldPath_;
+    const FieldPlace& place_;
     std::set<std::string, std::less<>> visited_;
 };
 
-}  // namespace
-
-void ReadFields(const Json& object, ValueRef target, ReadContext& ctx, const std::string& where,
-                const std::vector<std::string>& reserved, const std::string& fieldPath) {
+void ReadFieldsAt(const Json& object, ValueRef target, ReadContext& ctx, const std::string& where,
+                  const std::vector<std::string>& reserved, const std::string& fieldPath, const FieldPlace& place) {
     if (!object.is_object()) {
         ctx.Fail(FieldWhere(where, fieldPath), "expected an object, got " + DescribeJson(object));
         return;
     }
-    JsonReader reader(object, ctx, where, fieldPath);
+    JsonReader reader(object, ctx, where, fieldPath, place);
     target.ops->visitRecord(target.ptr, reader);
-    reader.CheckUnknown(reserved);
+    if (ctx.ok()) reader.CheckUnknown(reserved);
 }
 
-void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::string& owner, const std::string& fieldPath) {
+// A whole number within 32 bits, from an integer or from a float with no fraction.
+std::optional<int> ReadInt32(const Json& v) {
+    if (v.is_number_unsigned()) {
+        if (v.get<std::uint64_t>() > static_cast<std::uint64_t>(INT32_MAX)) return std::nullopt;
+        return static_cast<int>(v.get<std::uint64_t>());
+    }
+    if (v.is_number_integer()) {
+        const std::int64_t value = v.get<std::int64_t>();
+        if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+        return static_cast<int>(value);
+    }
+    if (v.is_number_float()) {
+        // Checked before the cast: a float beyond the range (1e30) must not reach it.
+        const double whole = v.get<double>();
+        if (std::floor(whole) != whole || whole < INT32_MIN || whole > INT32_MAX) return std::nullopt;
+        return static_cast<int>(whole);
+    }
+    return std::nullopt;
+}
+
+void ReadValueAt(const Json& v, ValueRef target, ReadContext& ctx, const std::string& owner, const std::string& fieldPath,
+                 const FieldPlace& place) {
     const std::string where = FieldWhere(owner, fieldPath);
     auto expect = [&](const char* what) { ctx.Fail(where, std::string("expected ") + what + ", got " + DescribeJson(v)); };
     float f[4] = {0, 0, 0, 0};
@@ -154,37 +260,39 @@ void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::stri
             return;
         case ValueKind::Int:
         case ValueKind::Enum: {
-            long long value = 0;
-            if (v.is_number_integer()) {
-                value = v.get<long long>();
-            } else if (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>()) {
-                // Checked before the cast: a float beyond long long (1e30) must not reach it.
-                const double whole = v.get<double>();
-                if (whole < INT32_MIN || whole > INT32_MAX) return expect("a 32-bit integer");
-                value = static_cast<long long>(whole);
-            } else {
-                return expect("an integer");
-            }
-            if (value < INT32_MIN || value > INT32_MAX) return expect("a 32-bit integer");
-            if (target.kind == ValueKind::Int) target.As<int>() = static_cast<int>(value);
-            else target.ops->setEnum(target.ptr, static_cast<int>(value));
+            std::optional<int> value = ReadInt32(v);
+            if (!value) return expect(v.is_number() ? "a 32-bit integer" : "an integer");
+            if (target.kind == ValueKind::Int) target.As<int>() = *value;
+            else target.ops->setEnum(target.ptr, *value);
             return;
         }
         case ValueKind::Mask: {
             // A number, or a list of layer names.
-            if (v.is_number_unsigned() || (v.is_number_integer() && v.get<long long>() >= 0)) {
-                if (v.get<unsigned long long>() > 0xFFFFFFFFull) return expect("a 32-bit layer mask");
-                target.As<std::uint32_t>() = static_cast<std::uint32_t>(v.get<unsigned long long>());
+            if (v.is_number_unsigned() || (v.is_number_integer() && v.get<std::int64_t>() >= 0)) {
+                if (v.get<std::uint64_t>() > 0xFFFFFFFFull) return expect("a 32-bit layer mask");
+                target.As<std::uint32_t>() = static_cast<std::uint32_t>(v.get<std::uint64_t>());
                 return;
             }
             if (!v.is_array()) return expect("a layer mask (a number or a list of layer names)");
             std::uint32_t mask = 0;
             for (const Json& name : v) {
                 int layer = name.is_string() ? Layers::NameToLayer(name.get<std::string>()) : -1;
-                if (layer < 0) return ctx.Fail(where, "no layer named " + name.dump());
+                if (layer < 0)
+                    return ctx.Fail(where, "no layer named " + (name.is_string() ? QuoteText(name.get<std::string>()) : DescribeJson(name)));
                 mask |= Layers::Bit(layer);
             }
             target.As<std::uint32_t>() = mask;
+            return;
+        }
+        case ValueKind::Layer: {
+            long long layer = -1;
+            if (v.is_number_integer() && !(v.is_number_unsigned() && v.get<std::uint64_t>() > 31)) layer = v.get<std::int64_t>();
+            else if (v.is_string()) layer = Layers::NameToLayer(v.get<std::string>());
+            if (layer < 0 || layer > 31) {
+                const std::string got = v.is_string() ? QuoteText(v.get<std::string>()) : v.is_number_integer() ? v.dump() : DescribeJson(v);
+                return ctx.Fail(where, "expected a layer name or a number from 0 to 31, got " + got);
+            }
+            target.As<int>() = static_cast<int>(layer);
             return;
         }
         case ValueKind::Float:
@@ -193,6 +301,8 @@ void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::stri
             return;
         case ValueKind::String:
             if (!v.is_string()) return expect("a string");
+            if (v.get_ref<const std::string&>().size() > kMaxStringBytes)
+                return ctx.Fail(where, "a string longer than " + std::to_string(kMaxStringBytes) + " bytes");
             target.As<std::string>() = v.get<std::string>();
             return;
         case ValueKind::Vector2:
@@ -203,10 +313,19 @@ void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::stri
             if (!ReadFloats(v, f, 3, 3, n)) return expect("[x, y, z]");
             target.As<Vector3>() = {f[0], f[1], f[2]};
             return;
-        case ValueKind::Quaternion:
+        case ValueKind::Quaternion: {
             if (!ReadFloats(v, f, 3, 4, n)) return expect("Euler angles [x, y, z] or a quaternion [x, y, z, w]");
-            target.As<Quaternion>() = n == 3 ? Quaternion::Euler(f[0], f[1], f[2]) : Quaternion{f[0], f[1], f[2], f[3]}.normalized();
+            if (n == 3) {
+                target.As<Quaternion>() = Quaternion::Euler(f[0], f[1], f[2]);
+                return;
+            }
+            const double length = std::sqrt(double(f[0]) * f[0] + double(f[1]) * f[1] + double(f[2]) * f[2] + double(f[3]) * f[3]);
+            if (!(length > 1e-6)) return ctx.Fail(where, "a quaternion of length 0 is no rotation");
+            // One of unit length (as dumps write them) is kept to the bit, so a dump reads back the same.
+            const auto scale = std::fabs(length - 1.0) < 1e-6 ? 1.0f : static_cast<float>(1.0 / length);
+            target.As<Quaternion>() = Quaternion{f[0] * scale, f[1] * scale, f[2] * scale, f[3] * scale};
             return;
+        }
         case ValueKind::Color: {
             Color c;
             if (v.is_string() && ParseHexColor(v.get<std::string>(), c)) {
@@ -218,27 +337,100 @@ void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::stri
             return;
         }
         case ValueKind::Ref:
-            if (v.is_null()) {
+            if (!v.is_null() && !v.is_string()) return expect("a node path or an \"@asset\" name");
+            ForgetPendingAt(ctx, place);
+            if (v.is_null() || v.get_ref<const std::string&>().empty()) {
                 target.As<RefBase>().Reset();
                 return;
             }
-            if (!v.is_string()) return expect("a node path or an \"@asset\" name");
-            if (v.get<std::string>().empty()) {
-                target.As<RefBase>().Reset();
-                return;
-            }
-            ctx.refs.push_back({&target.As<RefBase>(), target.ops, v.get<std::string>(), where});
+            if (v.get_ref<const std::string&>().size() > kMaxStringBytes)
+                return ctx.Fail(where, "a path longer than " + std::to_string(kMaxStringBytes) + " bytes");
+            ctx.refs.push_back({place, v.get<std::string>(), where});
             return;
         case ValueKind::Record:
-            ReadFields(v, target, ctx, owner, {}, fieldPath);
+            ReadFieldsAt(v, target, ctx, owner, {}, fieldPath, place);
             return;
         case ValueKind::List:
             if (!v.is_array()) return expect("an array");
+            if (v.size() > kMaxListLength)
+                return ctx.Fail(where, "a list of more than " + std::to_string(kMaxListLength) + " elements");
+            ctx.listElements += v.size();
+            if (ctx.listElements > kMaxListElementsPerFile)
+                return ctx.Fail(where, "more than " + std::to_string(kMaxListElementsPerFile) + " list elements in one file");
+            ForgetPendingAt(ctx, place);
             target.ops->listResize(target.ptr, v.size());
-            for (std::size_t i = 0; i < v.size() && ctx.ok(); ++i)
-                ReadValue(v[i], target.ops->listAt(target.ptr, i), ctx, owner, fieldPath + "[" + std::to_string(i) + "]");
+            for (std::size_t i = 0; i < v.size() && ctx.ok(); ++i) {
+                const std::string index = "[" + std::to_string(i) + "]";
+                ReadValueAt(v[i], target.ops->listAt(target.ptr, i), ctx, owner, fieldPath + index, {place.owner, place.trail + index});
+            }
             return;
     }
+}
+
+// The value at `trail` inside `owner` ("route[1].target"), or none when it is not there.
+std::optional<ValueRef> FindPlace(ValueRef at, std::string_view trail) {
+    while (!trail.empty()) {
+        if (trail.front() == '.') trail.remove_prefix(1);
+        if (trail.empty()) break;
+        if (trail.front() == '[') {
+            const std::size_t close = trail.find(']');
+            if (at.kind != ValueKind::List || close == std::string_view::npos) return std::nullopt;
+            std::size_t index = 0;
+            for (char c : trail.substr(1, close - 1)) index = index * 10 + static_cast<std::size_t>(c - '0');
+            if (index >= at.ops->listSize(at.ptr)) return std::nullopt;
+            at = at.ops->listAt(at.ptr, index);
+            trail.remove_prefix(close + 1);
+            continue;
+        }
+        const std::size_t end = std::min(trail.find('.'), trail.find('['));
+        const std::string_view name = trail.substr(0, end);
+        if (at.kind != ValueKind::Record) return std::nullopt;
+        FieldCollector fields;
+        at.ops->visitRecord(at.ptr, fields);
+        auto field = std::find_if(fields.entries.begin(), fields.entries.end(),
+                                  [&](const FieldCollector::Entry& e) { return name == e.name; });
+        if (field == fields.entries.end()) return std::nullopt;
+        at = field->value;
+        trail.remove_prefix(name.size());
+    }
+    return at;
+}
+
+// Catches the action list a record's field list announces.
+class ActionListFinder : public FieldVisitor {
+public:
+    void Visit(const char*, ValueRef) override {}
+    void OnActionList(ActionList& list) override { found = &list; }
+    ActionList* found = nullptr;
+};
+
+}  // namespace
+
+RefBase* LocateRef(const PendingRef& pending) {
+    std::optional<ValueRef> at = FindPlace(pending.place.owner, pending.place.trail);
+    return at && at->kind == ValueKind::Ref ? &at->As<RefBase>() : nullptr;
+}
+
+const ValueOps* LocateRefOps(const PendingRef& pending) {
+    std::optional<ValueRef> at = FindPlace(pending.place.owner, pending.place.trail);
+    return at && at->kind == ValueKind::Ref ? at->ops : nullptr;
+}
+
+ActionList* LocateActionList(const PendingActionList& pending) {
+    std::optional<ValueRef> at = FindPlace(pending.place.owner, pending.place.trail);
+    if (!at || at->kind != ValueKind::Record) return nullptr;
+    ActionListFinder finder;
+    at->ops->visitRecord(at->ptr, finder);
+    return finder.found;
+}
+
+void ReadFields(const Json& object, ValueRef target, ReadContext& ctx, const std::string& where,
+                const std::vector<std::string>& reserved, const std::string& fieldPath) {
+    ReadFieldsAt(object, target, ctx, where, reserved, fieldPath, {target, ""});
+}
+
+void ReadValue(const Json& v, ValueRef target, ReadContext& ctx, const std::string& where, const std::string& fieldPath) {
+    ReadValueAt(v, target, ctx, where, fieldPath, {target, ""});
 }
 
 namespace {
@@ -264,7 +456,8 @@ Json WriteFields(ValueRef source, const RefEncoder& encodeRef) {
 Json WriteValue(ValueRef source, const RefEncoder& encodeRef) {
     switch (source.kind) {
         case ValueKind::Bool: return source.As<bool>();
-        case ValueKind::Int: return source.As<int>();
+        case ValueKind::Int:
+        case ValueKind::Layer: return source.As<int>();
         case ValueKind::Mask: return source.As<std::uint32_t>();
         case ValueKind::Enum: return source.ops->getEnum(source.ptr);
         case ValueKind::Float: return source.As<float>();

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -16,26 +17,55 @@ namespace hm {
 
 using Json = nlohmann::json;
 
+class ActionList;
+
+// A place inside an object being read: the object (a component or an asset, which stays where
+// it is while the file loads) and the field's path inside it ("route[1].target"). Pending work
+// is kept as a place rather than a pointer, because a later override may resize the list
+// that holds the field.
+struct FieldPlace {
+    ValueRef owner;
+    std::string trail;
+};
+
 // A reference met while reading, resolved later.
 struct PendingRef {
-    RefBase* ref;
-    const ValueOps* ops;
+    FieldPlace place;
     std::string path;   // as written in the file
     std::string where;  // for the error line
 };
 
-class ActionList;
+// An action list met while reading, checked once every node of the file exists.
+struct PendingActionList {
+    FieldPlace place;
+    std::string where;
+};
 
 // Everything a file load gathers: the first error, references to resolve, action lists.
 struct ReadContext {
     std::string file;
     std::string error;  // the first error, empty while all is well
+    // When the error is that another file failed to load: that file's own fault, for the line.
+    std::string cause;
     std::vector<PendingRef> refs;
-    std::vector<std::pair<ActionList*, std::string>> actionLists;
+    std::vector<PendingActionList> actionLists;
+    // Set while overrides are read: a value written there replaces any reference pending at
+    // or inside the same place.
+    bool overriding = false;
+    // Nodes and components made so far (prefab copies included), against kMaxObjectsPerFile,
+    // and list elements read, against kMaxListElementsPerFile.
+    std::size_t objects = 0;
+    std::size_t listElements = 0;
 
     bool ok() const { return error.empty(); }
     void Fail(const std::string& where, const std::string& message);
 };
+
+// The reference field or action list at a pending place, or null when that place no longer
+// exists (an override made its list shorter).
+RefBase* LocateRef(const PendingRef& pending);
+const ValueOps* LocateRefOps(const PendingRef& pending);
+ActionList* LocateActionList(const PendingActionList& pending);
 
 // Reads the fields of one object from a JSON object. Keys in `reserved` belong to the
 // caller ("component", "enabled"); any other key the field list does not name is an error.
@@ -53,10 +83,15 @@ using RefEncoder = std::function<Json(const Object*)>;
 Json WriteFields(ValueRef source, const RefEncoder& encodeRef);
 Json WriteValue(ValueRef source, const RefEncoder& encodeRef);
 
-// Parses JSON text; on a syntax error returns nothing and sets `error` to where it broke.
-std::optional<Json> ParseJson(const std::string& text, std::string& error);
+// Parses JSON text; on a syntax error or nesting deeper than kMaxJsonDepth returns nothing and
+// sets `error` to where it broke. Throws nothing.
+std::optional<Json> ParseJson(std::string_view text, std::string& error);
 
 // The JSON type name for messages ("a number", "a string").
 std::string DescribeJson(const Json& value);
+
+// Text from a file, fit to quote in a log line: in double quotes, control characters and
+// quotes escaped, cut to `maxBytes` with "..." (a key of 50 MB stays one short line).
+std::string QuoteText(std::string_view text, std::size_t maxBytes = 120);
 
 }  // namespace hm

@@ -10,12 +10,17 @@
 
 namespace hm {
 
+// The key of a scene file (a dump) that lists its other keys holding run-time state; the
+// loader accepts and ignores them.
+inline constexpr const char* kRunTimeKeysKey = "runTimeKeys";
+
 struct SceneLoadResult {
     std::unique_ptr<Scene> scene;  // null when refused
     std::string error;
 };
 
-// A scene from a file in the asset folder ("scenes/sandbox.json"). The scene is built but
+// A scene from a file in the asset folder ("scenes/sandbox.json"), or at an absolute path the
+// caller chose; whatever the scene names stays inside the asset folder. The scene is built but
 // not yet awake; the scene manager wakes it.
 SceneLoadResult LoadSceneFile(const std::string& relativePath, int buildIndex = -1);
 // A scene from JSON text (tests); `sourceName` stands for the file in messages.

@@ -1,5 +1,7 @@
 #include "platform/assets/scene_manager.hpp"
 
+#include <charconv>
+
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/core/log.hpp"
@@ -36,7 +38,7 @@ std::string Refuse(std::string error) {
 
 // An entry is a scene file, or a level's {"file": ..., "environment": ...}.
 bool ReadIndexEntry(int number, const std::string& key, const Json& entry, State& s, ReadContext& ctx) {
-    const std::string where = "field \"" + key + "\"";
+    const std::string where = "field " + QuoteText(key);
     if (entry.is_string()) {
         s.index[number] = "scenes/" + entry.get<std::string>();
         return true;
@@ -53,7 +55,7 @@ bool ReadIndexEntry(int number, const std::string& key, const Json& entry, State
     for (auto field = entry.begin(); field != entry.end(); ++field) {
         if (field.key() == "file") continue;
         if (field.key() != "environment") {
-            ctx.Fail(where + " field \"" + field.key() + "\"", "unknown field");
+            ctx.Fail(where + " field " + QuoteText(field.key()), "unknown field");
             return false;
         }
         if (!field->is_string()) {
@@ -89,16 +91,12 @@ bool SceneManager::LoadIndex(std::string* error) {
     if (doc && !doc->is_object()) ctx.Fail("", "expected an object of build index to scene file");
     if (doc && ctx.ok()) {
         for (auto it = doc->begin(); it != doc->end(); ++it) {
+            const std::string& key = it.key();
             int number = -1;
-            try {
-                std::size_t used = 0;
-                number = std::stoi(it.key(), &used);
-                if (used != it.key().size()) number = -1;
-            } catch (...) {
-                number = -1;
-            }
+            auto [end, fault] = std::from_chars(key.data(), key.data() + key.size(), number);
+            if (fault != std::errc() || end != key.data() + key.size()) number = -1;
             if (number < 0) {
-                ctx.Fail("field \"" + it.key() + "\"", "expected a build index mapped to a scene file");
+                ctx.Fail("field " + QuoteText(key), "expected a build index mapped to a scene file");
                 break;
             }
             if (!ReadIndexEntry(number, it.key(), *it, s, ctx)) break;

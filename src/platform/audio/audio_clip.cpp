@@ -19,9 +19,28 @@ float SafeSample(float s) { return std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f)
 AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> samples)
     : name_(std::move(name)),
       sampleRate_(std::clamp(sampleRate, kMinRate, kMaxRate)),
+      frames_(samples.size()),
       samples_(std::move(samples)),
       id_(NextClipId()) {
     for (float& s : samples_) s = SafeSample(s);
+}
+
+const std::vector<float>& AudioClip::samples() const {
+    if (make_) {
+        samples_ = make_();
+        make_ = nullptr;
+        samples_.resize(frames_, 0.0f);
+        for (float& s : samples_) s = SafeSample(s);
+    }
+    return samples_;
+}
+
+std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int sampleRate, std::size_t frames,
+                                                     std::function<std::vector<float>()> make) {
+    auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, std::vector<float>{});
+    clip->frames_ = frames;
+    clip->make_ = std::move(make);
+    return clip;
 }
 
 std::shared_ptr<const AudioClip> AudioClip::Make(std::string name, int sampleRate, std::vector<float> samples) {

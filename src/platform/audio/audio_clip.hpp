@@ -1,8 +1,11 @@
 // AudioClip: a named sound as mono PCM samples at a sample rate. A clip never changes once
 // made; voices share it (std::shared_ptr<const AudioClip>) for as long as they play it.
+// A deferred clip knows its length at once and makes its samples the first time they are
+// read: a silent (headless) run plays it by its length and never pays for its synthesis.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,16 +20,22 @@ public:
     // From signed 16-bit samples (full scale 32767).
     static std::shared_ptr<const AudioClip> FromPcm16(std::string name, int sampleRate,
                                                       const std::vector<std::int16_t>& samples);
+    // `frames` long; `make` gives the samples when they are first read (cut or padded with
+    // silence to `frames`). Clips are read on the main thread only.
+    static std::shared_ptr<const AudioClip> Deferred(std::string name, int sampleRate, std::size_t frames,
+                                                     std::function<std::vector<float>()> make);
 
     static constexpr int kMinRate = 1000;
     static constexpr int kMaxRate = 192000;
 
     const std::string& name() const { return name_; }
     int sampleRate() const { return sampleRate_; }
-    const std::vector<float>& samples() const { return samples_; }
-    std::size_t frameCount() const { return samples_.size(); }
+    const std::vector<float>& samples() const;
+    std::size_t frameCount() const { return frames_; }
     // Seconds of sound at pitch 1.
-    double lengthSeconds() const { return static_cast<double>(samples_.size()) / sampleRate_; }
+    double lengthSeconds() const { return static_cast<double>(frames_) / sampleRate_; }
+    // False for a deferred clip whose samples nobody has read yet.
+    bool HasSamples() const { return !make_; }
     // Unique for the run; backends key their uploaded copies by it.
     std::uint64_t id() const { return id_; }
 
@@ -35,7 +44,9 @@ public:
 private:
     std::string name_;
     int sampleRate_;
-    std::vector<float> samples_;
+    std::size_t frames_;
+    mutable std::vector<float> samples_;
+    mutable std::function<std::vector<float>()> make_;
     std::uint64_t id_;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/audio/clip_library.hpp"
 #include "platform/audio/openal_backend.hpp"
 #include "platform/audio/silent_backend.hpp"
+#include "platform/audio/sound_library_chatter.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene_system.hpp"
 
@@ -32,6 +33,7 @@ std::string StartAudioForRun(const CommandLine& options) {
         AudioOutput::Install(std::make_unique<SilentBackend>());
         return {};
     }
+    RouteSoundLibraryChatter(options.verbose);
     std::string error;
     std::unique_ptr<OpenAlBackend> device = OpenAlBackend::OpenDevice(error);
     if (device) {

@@ -29,12 +29,17 @@ bool ClipLibrary::Has(std::string_view name) {
     return false;
 }
 
+bool ClipLibrary::IsMade(std::string_view name) { return Clips().count(name) > 0; }
+
+void ClipLibrary::Clear() { Clips().clear(); }
+
 void ClipLibrary::Add(ClipHandle clip) {
     if (clip) Clips()[clip->name()] = std::move(clip);
 }
 
 void ClipLibrary::SynthesizeAll() {
-    for (std::string_view name : SynthesizedClipNames()) Find(name);
+    for (std::string_view name : SynthesizedClipNames())
+        if (ClipHandle clip = Find(name)) clip->samples();
 }
 
 }  // namespace hm

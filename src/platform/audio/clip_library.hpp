@@ -16,9 +16,14 @@ public:
     // The clip of this name, or null when there is none.
     static ClipHandle Find(std::string_view name);
     static bool Has(std::string_view name);
+    // Whether the clip exists already: a built-in clip is made by its first use.
+    static bool IsMade(std::string_view name);
+    // Forgets every clip; built-in ones are made again when next asked for.
+    static void Clear();
     // Adds a clip under its name, replacing one of the same name.
     static void Add(ClipHandle clip);
-    // Synthesizes every built-in clip not made yet (start-up, so no sound is made mid-game).
+    // Synthesizes every built-in clip not made yet, samples and all (a run with sound, at
+    // start-up, so no sound is made mid-game).
     static void SynthesizeAll();
 };
 

@@ -80,14 +80,17 @@ void AddDrums(Samples& loop) {
 
 }  // namespace
 
+// Most of a headless start went into this loop that no one hears: it is made when first read.
 ClipHandle SynthesizeMusicLoop() {
-    Samples loop = synth::Silence(kLoopSeconds);
-    AddPadAndBass(loop);
-    AddLead(loop);
-    AddDrums(loop);
-    // No edge fades: the loop is continuous across its end by construction.
-    synth::Normalize(loop, 0.8f);
-    return AudioClip::Make("music", kSynthRate, std::move(loop));
+    return AudioClip::Deferred("music", kSynthRate, synth::Frames(kLoopSeconds), [] {
+        Samples loop = synth::Silence(kLoopSeconds);
+        AddPadAndBass(loop);
+        AddLead(loop);
+        AddDrums(loop);
+        // No edge fades: the loop is continuous across its end by construction.
+        synth::Normalize(loop, 0.8f);
+        return loop;
+    });
 }
 
 }  // namespace hm

@@ -6,7 +6,8 @@ void CopyFieldValues(ValueRef from, ValueRef to, const RefRemap* remap) {
     if (from.kind != to.kind) return;
     switch (from.kind) {
         case ValueKind::Bool: to.As<bool>() = from.As<bool>(); break;
-        case ValueKind::Int: to.As<int>() = from.As<int>(); break;
+        case ValueKind::Int:
+        case ValueKind::Layer: to.As<int>() = from.As<int>(); break;
         case ValueKind::Mask: to.As<std::uint32_t>() = from.As<std::uint32_t>(); break;
         case ValueKind::Float: to.As<float>() = from.As<float>(); break;
         case ValueKind::String: to.As<std::string>() = from.As<std::string>(); break;

@@ -23,7 +23,8 @@ class Node;
 class Component;
 class Asset;
 
-enum class ValueKind { Bool, Int, Mask, Float, String, Vector2, Vector3, Quaternion, Color, Enum, Ref, Record, List };
+// Layer: an int holding a layer number 0-31 (files may write the layer's name).
+enum class ValueKind { Bool, Int, Mask, Float, String, Vector2, Vector3, Quaternion, Color, Enum, Ref, Record, List, Layer };
 
 struct ValueRef;
 
@@ -138,6 +139,9 @@ ValueRef MakeValueRef(T& value) {
     else static_assert(sizeof(U) == 0, "this field type has no visitor support");
 }
 
+// A layer number field (0-31), which files may write by the layer's name.
+inline ValueRef LayerRef(int& layer) { return {ValueKind::Layer, &layer}; }
+
 class ActionList;
 
 class FieldVisitor {
@@ -152,6 +156,16 @@ public:
     virtual void Visit(const char* name, ValueRef value) = 0;
     // Called by every ActionList a visitor passes, so a loader can resolve it afterwards.
     virtual void OnActionList(ActionList&) {}
+
+    // A node's children, declared in its field list; the visitor that walks trees (a dump)
+    // descends here, the others leave the hierarchy to whoever builds it.
+    virtual void VisitChildren(const char* /*name*/, Node& /*node*/) {}
+
+    // Run-time state: derived from the other fields while the game runs (a node's world pose).
+    // Dumps write it; readers accept it and ignore it, so a dump loads back; copies skip it.
+    // Owners compute the values only when WantsRunTime() says they will be used.
+    virtual bool WantsRunTime() const { return false; }
+    virtual void VisitRunTime(const char* /*name*/, ValueRef /*value*/) {}
 };
 
 // Collects the fields of an object as (name, reference) pairs.

@@ -9,7 +9,8 @@
 namespace hm {
 
 enum class InputEventType { PointerDown, PointerMove, PointerUp, KeyDown };
-enum class KeyCode { None, Escape, Back, F11, Space, Return };
+// Quit is Ctrl+Q on a keyboard; F11 asks for full screen on or off.
+enum class KeyCode { None, Escape, Back, F11, Space, Return, Quit };
 
 struct InputEvent {
     InputEventType type = InputEventType::PointerDown;

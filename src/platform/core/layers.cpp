@@ -1,19 +1,13 @@
 #include "platform/core/layers.hpp"
 
-#include <array>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
-
-#include "platform/assets/asset_database.hpp"
-#include "platform/core/log.hpp"
 
 namespace hm {
 namespace {
 
 struct Table {
-    std::array<std::string, 32> names;
+    LayerNames names;
     bool loaded = false;
+    LayerNameSource source = nullptr;
 };
 
 Table& T() {
@@ -32,24 +26,16 @@ bool Layers::Load() {
     table.loaded = true;
     table.names = {};
     table.names[0] = "Default";
-    ReadContext ctx;
-    std::optional<Json> doc = AssetDatabase::ReadJsonFile("layers.json", ctx);
-    if (!doc) {
-        Log::Error(ctx.error);
-        return false;
-    }
-    if (!doc->is_object()) {
-        Log::Error("layers.json: expected an object of layer name to number");
-        return false;
-    }
-    for (auto it = doc->begin(); it != doc->end(); ++it) {
-        if (!it->is_number_integer() || it->get<int>() < 0 || it->get<int>() > 31) {
-            Log::Error("layers.json: field \"" + it.key() + "\": expected a layer number from 0 to 31");
-            return false;
-        }
-        table.names[static_cast<std::size_t>(it->get<int>())] = it.key();
-    }
+    if (!table.source) return false;
+    LayerNames read = table.names;
+    if (!table.source(read)) return false;
+    table.names = std::move(read);
     return true;
+}
+
+void Layers::SetNameSource(LayerNameSource source) {
+    T().source = source;
+    T().loaded = false;
 }
 
 int Layers::NameToLayer(std::string_view name) {

@@ -11,7 +11,7 @@ namespace {
 struct LogState {
     std::vector<LogCapture*> captures;
     std::unique_ptr<std::ofstream> file;
-    LogLevel consoleLevel = LogLevel::Info;
+    LogLevel consoleLevel = LogLevel::Warning;
 };
 
 LogState& State() {
@@ -55,6 +55,8 @@ bool Log::MirrorToFile(const std::string& path) {
 }
 
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+
+LogLevel Log::ConsoleLevel() { return State().consoleLevel; }
 
 LogCapture::LogCapture() { State().captures.push_back(this); }
 

@@ -1,5 +1,7 @@
 // The debug log: plain text lines for developers, never shown to the player.
-// Tests capture it with LogCapture; the shell can mirror it to a file.
+// Info is the debug level: kept off the console unless the run asks for it (--verbose), but
+// always written to the mirror file (--log) and to every LogCapture. Warnings and errors are
+// real problems and reach stderr.
 #pragma once
 
 #include <functional>
@@ -20,8 +22,10 @@ public:
 
     // Mirrors every line to this file (appending); an empty path stops mirroring.
     static bool MirrorToFile(const std::string& path);
-    // Lines below this level are not printed to stderr (they still reach captures and the file).
+    // Lines below this level are not printed to stderr (they still reach captures and the
+    // file). Warning unless set: a normal run prints only real problems.
     static void SetConsoleLevel(LogLevel level);
+    static LogLevel ConsoleLevel();
 };
 
 // Collects every log line written while it lives (nested captures all receive the lines).

@@ -18,6 +18,58 @@ Node::~Node() {
 void Node::SetLayer(int layer) {
     layer_ = std::clamp(layer, 0, 31);
     ++changeEpoch_;
+    for (NodeWatcher* watcher : watchers_) watcher->NodeChanged(*this);
+}
+
+void Node::AddWatcher(NodeWatcher* watcher) {
+    watcher->watchIndex_ = watchers_.size();
+    watchers_.push_back(watcher);
+}
+
+// Watchers are told in no particular order, so the last one fills the gap.
+void Node::RemoveWatcher(NodeWatcher* watcher) {
+    const std::size_t at = watcher->watchIndex_;
+    if (at >= watchers_.size() || watchers_[at] != watcher) return;
+    watchers_[at] = watchers_.back();
+    watchers_[at]->watchIndex_ = at;
+    watchers_.pop_back();
+}
+
+void Node::Fields(FieldVisitor& f) {
+    f("name", name_);
+    f("active", activeSelf_);
+    f.Visit("layer", LayerRef(layer_));
+    f("tag", tag_);
+    f("position", localPosition_);
+    f("rotation", localRotation_);
+    f("scale", localScale_);
+    f.VisitChildren("children", *this);
+
+    // Run-time state.
+    std::string path;
+    bool inHierarchy = false;
+    Vector3 worldPosition, worldEulerAngles, worldScale;
+    if (f.WantsRunTime()) {
+        path = Path();
+        inHierarchy = activeInHierarchy_;
+        worldPosition = position();
+        worldEulerAngles = eulerAngles();
+        worldScale = lossyScale();
+    }
+    f.VisitRunTime("path", MakeValueRef(path));
+    f.VisitRunTime("activeInHierarchy", MakeValueRef(inHierarchy));
+    f.VisitRunTime("worldPosition", MakeValueRef(worldPosition));
+    f.VisitRunTime("worldEulerAngles", MakeValueRef(worldEulerAngles));
+    f.VisitRunTime("worldScale", MakeValueRef(worldScale));
+}
+
+void Node::FieldsWritten() {
+    layer_ = std::clamp(layer_, 0, 31);
+    localRotation_ = localRotation_.normalized();  // as SetLocalRotation keeps it
+    MarkTransformDirty();
+    // The derived flag still holds the old state, so this acts as SetActive would have.
+    RefreshActiveInHierarchy();
+    ++changeEpoch_;
 }
 
 std::string Node::Path() const {
@@ -151,6 +203,7 @@ void Node::SetSceneRecursive(Scene* scene) {
         old->UnregisterNodeComponents(*this);
         old->CompactLists();
     }
+    if (old && old != scene) ++sceneMoveEpoch_;
     scene_ = scene;
     if (scene_)
         for (auto& c : components_) scene_->RegisterComponent(c.get());
@@ -163,6 +216,7 @@ void Node::MarkTransformDirty() {
     worldDirty_ = true;
     ++changeEpoch_;
     ++transformVersion_;
+    for (NodeWatcher* watcher : watchers_) watcher->NodeChanged(*this);
     for (Node* child : childPointers_) child->MarkTransformDirty();
 }
 

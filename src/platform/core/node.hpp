@@ -10,12 +10,27 @@
 #include <vector>
 
 #include "platform/core/component.hpp"
+#include "platform/core/fields.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/object.hpp"
 
 namespace hm {
 
 class Scene;
+
+// Told when a node's world pose or layer changes (its own move or an ancestor's), so that a
+// cache such as the physics world follows what moves without looking at what stands still.
+class NodeWatcher {
+public:
+    virtual void NodeChanged(Node& node) = 0;
+
+protected:
+    virtual ~NodeWatcher() = default;
+
+private:
+    friend class Node;
+    std::size_t watchIndex_ = 0;  // its place among its node's watchers: removal takes no search
+};
 
 class Node : public Object {
 public:
@@ -26,7 +41,10 @@ public:
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
-    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    void SetTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++tagEpoch_;
+    }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
     void SetLayer(int layer);
@@ -94,6 +112,21 @@ public:
     // parent (hierarchyEpoch): caches such as the physics world skip a scan when neither moved.
     static std::uint64_t changeEpoch() { return changeEpoch_; }
     static std::uint64_t hierarchyEpoch() { return hierarchyEpoch_; }
+    // Changes whenever a node leaves one scene for another (kept across a load).
+    static std::uint64_t sceneMoveEpoch() { return sceneMoveEpoch_; }
+    // Changes whenever any node's tag changes (caches of tagged nodes look at it).
+    static std::uint64_t tagEpoch() { return tagEpoch_; }
+    // A watcher stays until removed; it must be removed before it goes.
+    void AddWatcher(NodeWatcher* watcher);
+    void RemoveWatcher(NodeWatcher* watcher);
+
+    // --- field list -----------------------------------------------------------------
+    // Name, active flag, layer, tag, local pose and children, declared once for loading,
+    // cloning and dumping; the world pose and the path are declared as run-time state.
+    void Fields(FieldVisitor& f);
+    // Call after a visitor wrote the fields directly: the layer is kept in range, the rotation
+    // is a unit quaternion, and the world pose and activation are derived again.
+    void FieldsWritten();
 
     // --- components -----------------------------------------------------------------
     template <class T>
@@ -185,8 +218,11 @@ private:
     mutable Quaternion worldRotation_;
     mutable Vector3 worldScale_ = Vector3::one();
     unsigned transformVersion_ = 0;
+    std::vector<NodeWatcher*> watchers_;
     static inline std::uint64_t changeEpoch_ = 0;
     static inline std::uint64_t hierarchyEpoch_ = 0;
+    static inline std::uint64_t tagEpoch_ = 0;
+    static inline std::uint64_t sceneMoveEpoch_ = 0;
 };
 
 template <class T>

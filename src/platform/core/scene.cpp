@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/assets/asset.hpp"
 
 namespace hm {
 
@@ -96,24 +95,31 @@ std::vector<Node*> Scene::FindWithTag(std::string_view tag) const {
 void Scene::RegisterComponent(Component* c) {
     c->listed_ = true;
     components_.push_back(c);
-    ++componentsVersion_;
+    for (auto& [type, cache] : typeCaches_) cache->Offer(c);
     for (int h = 0; h < Component::kHookCount; ++h)
         if (c->wantsHook_[h]) hookLists_[h].push_back(c);
 }
 
 void Scene::UnregisterNodeComponents(Node& node) {
-    for (auto& c : node.components_) c->listed_ = false;
+    for (auto& c : node.components_) Unlist(c.get());
+}
+
+void Scene::Unlist(Component* c) {
+    if (!c->listed_) return;
+    c->listed_ = false;
     listsDirty_ = true;
-    ++componentsVersion_;
+    for (auto& [type, cache] : typeCaches_)
+        if (!cache->stale && cache->Matches(c)) cache->stale = true;
 }
 
 void Scene::CompactLists() {
     if (!listsDirty_) return;
     listsDirty_ = false;
-    ++componentsVersion_;
+    for (auto& [type, cache] : typeCaches_)
+        if (cache->stale) cache->DropUnlisted();
     auto gone = [](Component* c) { return !c->listed_; };
     std::erase_if(components_, gone);
-    std::erase_if(pendingStart_, gone);
+    std::erase_if(pendingStart_, [&](Component* c) { return gone(c) && LeaveStartList(c); });
     for (auto& list : hookLists_) std::erase_if(list, gone);
 }
 
@@ -130,7 +136,10 @@ void Scene::ActivateComponent(Component* c) {
         // The node's own scene: an earlier Awake on it may have moved it (DontDestroyOnLoad)
         // while this scene was still waking it.
         std::vector<Component*>& starts = c->node_->scene_ ? c->node_->scene_->pendingStart_ : pendingStart_;
-        if (!c->started_ && std::find(starts.begin(), starts.end(), c) == starts.end()) starts.push_back(c);
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            starts.push_back(c);
+        }
     }
 }
 
@@ -178,7 +187,7 @@ void Scene::RunPendingStarts() {
         c->started_ = true;
         c->Start();
     }
-    std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return (c->started_ || c->destroyed_) && LeaveStartList(c); });
 }
 
 template <class Fn>
@@ -261,10 +270,7 @@ void Scene::FlushDestroyed() {
             for (Node* child : x.childPointers_) unlist(*child);
         };
         for (auto& ref : components)
-            if (Component* c = ref.Get()) {
-                c->listed_ = false;
-                listsDirty_ = true;
-            }
+            if (Component* c = ref.Get()) Unlist(c);
         for (auto& ref : nodes)
             if (Node* n = ref.Get()) unlist(*n);
         CompactLists();
@@ -290,7 +296,10 @@ void Scene::MoveRootTo(Node* root, Scene& other) {
     // Carry over lifecycle progress: started components keep running in the other scene.
     std::function<void(Node&)> carry = [&](Node& n) {
         for (auto& c : n.components_)
-            if (c->enabledCalled_ && !c->started_) other.pendingStart_.push_back(c.get());
+            if (c->enabledCalled_ && !c->started_ && !c->startQueued_) {
+                c->startQueued_ = true;
+                other.pendingStart_.push_back(c.get());
+            }
         for (Node* child : n.childPointers_) carry(*child);
     };
     carry(*owned);
@@ -298,11 +307,6 @@ void Scene::MoveRootTo(Node* root, Scene& other) {
     other.rootPointers_.push_back(root);
 }
 
-Asset* Scene::AdoptAsset(std::unique_ptr<Asset> asset) {
-    Asset* raw = asset.get();
-    if (raw) ownedAssets_.push_back(std::move(asset));
-    return raw;
-}
 
 void Scene::Unload() {
     for (Node* root : std::vector<Node*>(rootPointers_)) Destroy(root);

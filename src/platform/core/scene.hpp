@@ -2,6 +2,7 @@
 // copies of settings assets its components made. Drives the lifecycle hooks.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +17,6 @@
 
 namespace hm {
 
-class Asset;
 
 class Scene : public Object {
 public:
@@ -56,22 +56,21 @@ public:
         return nullptr;
     }
     // Every component of the type in the scene, active or not, in creation order; it may hold
-    // components destroyed this frame (check IsDestroyed). The list is kept per type until a
-    // component is added or removed, so systems may ask for it every frame for nothing; it
-    // changes when components are added or removed, so copy it before doing either in a loop.
+    // components destroyed this frame (check IsDestroyed). The list is kept per type and
+    // follows each component that joins or leaves, so systems may ask for it every frame for
+    // nothing, however many components of other types the scene holds; it changes when
+    // components are added or removed, so copy it before doing either in a loop.
     template <class T>
     const std::vector<T*>& ComponentsOfType() const {
         auto& slot = typeCaches_[std::type_index(typeid(T))];
-        if (!slot) slot = std::make_unique<TypeCache<T>>();
-        auto& cache = static_cast<TypeCache<T>&>(*slot);
-        if (cache.version != componentsVersion_) {
-            cache.version = componentsVersion_;
-            cache.items.clear();
+        if (!slot) {
+            auto made = std::make_unique<TypeCache<T>>();
             for (Component* c : components_)
-                if (c->listed_)
-                    if (auto* t = dynamic_cast<T*>(c)) cache.items.push_back(t);
+                if (Listed(c)) made->Offer(c);
+            slot = std::move(made);
         }
-        return cache.items;
+        if (slot->stale) slot->DropUnlisted();
+        return static_cast<TypeCache<T>&>(*slot).items;
     }
 
     // --- destruction ----------------------------------------------------------------
@@ -83,8 +82,14 @@ public:
     void MoveRootTo(Node* root, Scene& other);
 
     // --- assets ---------------------------------------------------------------------
-    // Keeps a private copy of an asset alive as long as the scene.
-    Asset* AdoptAsset(std::unique_ptr<Asset> asset);
+    // Keeps a private copy of an asset alive as long as the scene. Any object will do: core
+    // owns it without knowing what an asset is.
+    template <class T>
+    T* AdoptAsset(std::unique_ptr<T> asset) {
+        T* raw = asset.get();
+        if (raw) ownedAssets_.push_back(std::move(asset));
+        return raw;
+    }
 
     // --- lifecycle, driven by the engine ---------------------------------------------
     // Runs Awake then OnEnable for every component of the active tree, in file order.
@@ -139,19 +144,38 @@ private:
     std::vector<Ref<Node>> pendingDestroyNodes_;
     std::vector<Ref<Component>> pendingDestroyComponents_;
     bool flushing_ = false;
-    std::vector<std::unique_ptr<Asset>> ownedAssets_;
+    std::vector<std::unique_ptr<Object>> ownedAssets_;
     std::vector<std::unique_ptr<SceneSystem>> systems_;
 
-    // Per-type lists of components, rebuilt when componentsVersion_ has moved on.
+    // Per-type lists of components: a component joining the scene is offered to each list,
+    // and a list some of whose components left drops them before it is next read.
     struct TypeCacheBase {
         virtual ~TypeCacheBase() = default;
-        std::uint64_t version = ~std::uint64_t{0};
+        virtual void Offer(Component* c) = 0;
+        virtual bool Matches(const Component* c) const = 0;
+        virtual void DropUnlisted() = 0;
+        bool stale = false;
     };
     template <class T>
     struct TypeCache : TypeCacheBase {
         std::vector<T*> items;
+        void Offer(Component* c) override {
+            if (auto* t = dynamic_cast<T*>(c)) items.push_back(t);
+        }
+        bool Matches(const Component* c) const override { return dynamic_cast<const T*>(c) != nullptr; }
+        void DropUnlisted() override {
+            std::erase_if(items, [](const T* t) { return !Listed(t); });
+            stale = false;
+        }
     };
-    std::uint64_t componentsVersion_ = 0;  // moves on whenever a component joins or leaves
+    static bool Listed(const Component* c) { return c->listed_; }
+    // Marks a component as off the list of components to start; true, for erase_if.
+    static bool LeaveStartList(Component* c) {
+        c->startQueued_ = false;
+        return true;
+    }
+    // Takes a component off every list (the lists drop it at the next compaction or read).
+    void Unlist(Component* c);
     mutable std::unordered_map<std::type_index, std::unique_ptr<TypeCacheBase>> typeCaches_;
 };
 

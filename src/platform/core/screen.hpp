@@ -36,11 +36,15 @@ public:
     }
     static SafeAreaInsets safeAreaInsets() { return insets_; }
     static void SetSafeAreaInsets(SafeAreaInsets insets) { insets_ = insets; }
+    // Whether the game asks for full screen; the window shell follows it.
+    static bool fullScreen() { return fullScreen_; }
+    static void SetFullScreen(bool on) { fullScreen_ = on; }
 
 private:
     static inline int width_ = 540;
     static inline int height_ = 960;
     static inline SafeAreaInsets insets_;
+    static inline bool fullScreen_ = false;
 };
 
 }  // namespace hm

@@ -62,6 +62,7 @@ void PhysicsWorld::Remove(Collider& collider) { impl_->RemoveCollider(collider);
 void PhysicsWorld::ColliderChanged(Collider& collider) {
     if (!collider.proxy_) return;
     collider.proxy_->changed = true;
+    collider.proxy_->Queue();
     impl_->dirty = true;
 }
 

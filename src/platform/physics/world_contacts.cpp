@@ -87,8 +87,11 @@ bool DeliverTo(Collider& self, Collider& other, bool trigger, Vector3 point, Vec
 }  // namespace
 
 void PhysicsWorld::Impl::SweepMovedColliders() {
-    for (auto& holder : colliders) {
-        ColliderProxy& cp = *holder;
+    // A collider that did not move since the last step has nothing to sweep. Contacts may
+    // end colliders; the list is only read here, and their removal takes them off it.
+    for (std::size_t i = 0; i < movedSinceStep.size(); ++i) {
+        ColliderProxy& cp = *movedSinceStep[i];
+        if (!cp.collider) continue;  // removed since it moved
         if (!cp.hasStepPose || !cp.shape) continue;
         const ObjectRecord* self = cp.Record();
         if (!self) continue;

@@ -76,10 +76,11 @@ PhysicsWorld::Impl::~Impl() {
         for (auto& bp : bodies)
             if (bp->inWorld) world->removeRigidBody(bp->body.get());
         for (auto& cp : colliders)
-            if (cp->ownInWorld) world->removeCollisionObject(cp->own.get());
+            if (cp->ownInWorld) LeaveWorld(*cp);
     }
     // Components that outlive their scene's world must not reach back into it.
     for (auto& cp : colliders) {
+        cp->collider->node().RemoveWatcher(cp.get());
         cp->collider->world_ = nullptr;
         cp->collider->proxy_ = nullptr;
     }
@@ -121,6 +122,10 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     cp->stepRotation = start.rotation;
     c.world_ = &owner;
     c.proxy_ = cp.get();
+    cp->pending = &pendingColliders;
+    cp->Queue();
+    c.node().AddWatcher(cp.get());
+    cp->index = colliders.size();
     colliders.push_back(std::move(cp));
     dirty = true;
 }
@@ -129,9 +134,19 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     ColliderProxy* cp = c.proxy_;
     if (!cp) return;
     if (detail::BodyProxy* bp = DetachCollider(*cp)) RebuildBody(*bp);
+    c.node().RemoveWatcher(cp);
     c.proxy_ = nullptr;
     c.world_ = nullptr;
-    std::erase_if(colliders, [cp](const std::unique_ptr<ColliderProxy>& p) { return p.get() == cp; });
+    const std::size_t at = cp->index;
+    if (at != colliders.size() - 1) {
+        std::swap(colliders[at], colliders.back());
+        colliders[at]->index = at;
+    }
+    if (cp->queued || cp->movedSinceStep) {
+        cp->collider = nullptr;
+        retiredColliders.push_back(std::move(colliders.back()));
+    }
+    colliders.pop_back();
     dirty = true;
 }
 
@@ -166,6 +181,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& rb) {
         cp->body = nullptr;
         cp->attachKnown = false;
         cp->needsBuild = true;
+        cp->Queue();
     }
     bp->solids.clear();
     bp->record.colliders.clear();

@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/core/node.hpp"
 #include "platform/core/object.hpp"
 #include "platform/physics/bullet.hpp"
 #include "platform/physics/bullet_convert.hpp"
@@ -52,8 +53,14 @@ struct ShapeSize {
     bool SameAs(const ShapeSize& o) const;
 };
 
-struct ColliderProxy {
+// Watches its node: a move or a new layer puts it on its world's list of colliders to sync,
+// so a sync reads only what moved or changed.
+struct ColliderProxy final : NodeWatcher {
     Collider* collider = nullptr;
+    std::size_t index = 0;  // its place in the world's list of colliders
+    std::vector<ColliderProxy*>* pending = nullptr;  // the world's list to sync
+    bool queued = false;                             // on that list now
+    bool movedSinceStep = false;                     // on the world's list of colliders to sweep
     std::uint64_t order = 0;  // registration sequence: ties in queries, event order
     bool synced = false;      // geometry read at least once
     bool changed = true;      // a value changed through the component
@@ -73,6 +80,7 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> own;  // statics and triggers
     ObjectRecord ownRecord;
     bool ownInWorld = false;
+    bool ownStanding = false;  // in Bullet's broadphase only (a collider with no body)
     int childIndex = -1;  // in the body's compound
     btTransform childLocal = btTransform::getIdentity();
 
@@ -83,6 +91,13 @@ struct ColliderProxy {
 
     // The record of the Bullet object holding its shape, or null.
     const ObjectRecord* Record() const;
+    // To be synced: its node moved, it changed, or its Bullet object must be made again.
+    void Queue() {
+        if (queued || pending == nullptr) return;
+        queued = true;
+        pending->push_back(this);
+    }
+    void NodeChanged(Node&) override { Queue(); }
 };
 
 struct BodyParams {
@@ -196,7 +211,8 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<btDiscreteDynamicsWorld> world;
     detail::PairFilter pairFilter;
 
-    std::vector<std::unique_ptr<detail::ColliderProxy>> colliders;  // registration order
+    // In no particular order (a removed one's place goes to the last): `order` ranks them.
+    std::vector<std::unique_ptr<detail::ColliderProxy>> colliders;
     std::vector<std::unique_ptr<detail::BodyProxy>> bodies;
     std::vector<std::unique_ptr<detail::JointProxy>> joints;
     std::vector<Ragdoll*> ragdolls;
@@ -208,6 +224,18 @@ struct PhysicsWorld::Impl {
     bool dirty = true;
     std::uint64_t syncedChangeEpoch = 0;
     std::uint64_t syncedHierarchyEpoch = 0;
+    std::uint64_t syncedAttachEpoch = 0;
+    std::uint64_t syncedSceneMoveEpoch = 0;
+    // What a sync must read: the colliders whose node moved or that changed (most of a level
+    // stands still), and those whose geometry changed since the last step, to sweep and record.
+    std::vector<detail::ColliderProxy*> pendingColliders;
+    std::vector<detail::ColliderProxy*> movedSinceStep;
+    // Removed colliders still on one of those lists (their collider is null): freed once the
+    // lists have let go of them, so a removal never searches a list.
+    std::vector<std::unique_ptr<detail::ColliderProxy>> retiredColliders;
+    // The body on each node that holds one, for finding a collider's body without asking every
+    // component of its node and its ancestors.
+    std::unordered_map<const Node*, detail::BodyProxy*> bodyOfNode;
 
     std::unordered_set<detail::PairKey, detail::PairKeyHash> inContact;  // as of the last step
     std::unordered_map<detail::PairKey, detail::PairContact, detail::PairKeyHash> stepPairs;
@@ -226,6 +254,7 @@ struct PhysicsWorld::Impl {
     // ragdoll states and impulses, which queries need not see.
     void Sync(bool atStep);
     void HandOverStrays();
+    void IndexBodies();
     void SyncAttachment(detail::ColliderProxy& cp);
     void SyncCollider(detail::ColliderProxy& cp);
     void BuildCollider(detail::ColliderProxy& cp);
@@ -233,6 +262,8 @@ struct PhysicsWorld::Impl {
     // compound children (the body must then be rebuilt before the shape may go).
     detail::BodyProxy* DetachCollider(detail::ColliderProxy& cp);
     void RemoveOwnObject(detail::ColliderProxy& cp);
+    void EnterWorld(detail::ColliderProxy& cp, int group);
+    void LeaveWorld(detail::ColliderProxy& cp);
     void SyncBody(detail::BodyProxy& bp, bool atStep);
     void RebuildBody(detail::BodyProxy& bp);
     void PlaceBody(detail::BodyProxy& bp);

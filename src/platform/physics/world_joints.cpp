@@ -91,7 +91,10 @@ void PhysicsWorld::Impl::SetIgnoreGroup(Rigidbody& rb, int group) {
     // Bullet filters pairs when objects enter the world: enter again.
     bp->needsRebuild = true;
     for (auto& cp : colliders)
-        if (cp->body == bp && cp->ownInWorld) cp->needsBuild = true;
+        if (cp->body == bp && cp->ownInWorld) {
+            cp->needsBuild = true;
+            cp->Queue();
+        }
     dirty = true;
 }
 

@@ -102,10 +102,26 @@ void PhysicsWorld::Impl::Sync(bool atStep) {
         return;
     }
     Bullet();
-    HandOverStrays();
+    // Only a node leaving for another scene hands colliders over; only a re-parenting or a
+    // body coming or going can change which body holds which collider. A frame in which
+    // things merely move, appear or vanish reads just those colliders.
+    if (syncedSceneMoveEpoch != Node::sceneMoveEpoch()) {
+        HandOverStrays();
+        syncedSceneMoveEpoch = Node::sceneMoveEpoch();
+    }
     if (atStep) SyncRagdolls();
-    for (auto& cp : colliders) SyncAttachment(*cp);
-    for (auto& cp : colliders) SyncCollider(*cp);
+    if (syncedHierarchyEpoch != Node::hierarchyEpoch() || syncedAttachEpoch != attachEpoch) {
+        IndexBodies();
+        for (auto& cp : colliders) SyncAttachment(*cp);
+        syncedAttachEpoch = attachEpoch;
+    }
+    // A build may queue nothing new; the list is taken first all the same.
+    std::vector<ColliderProxy*> due;
+    due.swap(pendingColliders);
+    for (ColliderProxy* cp : due) cp->queued = false;
+    std::erase_if(due, [](const ColliderProxy* cp) { return cp->collider == nullptr; });
+    for (ColliderProxy* cp : due) SyncAttachment(*cp);
+    for (ColliderProxy* cp : due) SyncCollider(*cp);
     for (auto& bp : bodies) SyncBody(*bp, atStep);
     retiredShapes.clear();
     if (atStep) BuildJoints();
@@ -136,11 +152,18 @@ void PhysicsWorld::Impl::HandOverStrays() {
 
 // --- colliders ----------------------------------------------------------------------------
 
+void PhysicsWorld::Impl::IndexBodies() {
+    bodyOfNode.clear();
+    // Registration order: of two bodies on one node, the first stays.
+    for (auto& bp : bodies) bodyOfNode.emplace(&bp->rigidbody->node(), bp.get());
+}
+
 BodyProxy* PhysicsWorld::Impl::FindAttachedBody(const Collider& c) const {
-    for (const Node* n = &c.node(); n; n = n->parent())
-        for (const auto& component : n->components())
-            if (auto* rb = dynamic_cast<Rigidbody*>(component.get()))
-                if (rb->proxy_ && rb->world_ == &owner) return rb->proxy_;
+    if (bodyOfNode.empty()) return nullptr;
+    for (const Node* n = &c.node(); n; n = n->parent()) {
+        const auto found = bodyOfNode.find(n);
+        if (found != bodyOfNode.end()) return found->second;
+    }
     return nullptr;
 }
 
@@ -154,6 +177,7 @@ void PhysicsWorld::Impl::SyncAttachment(ColliderProxy& cp) {
     DetachCollider(cp);
     cp.body = found;
     cp.needsBuild = true;
+    cp.Queue();
 }
 
 void PhysicsWorld::Impl::SyncCollider(ColliderProxy& cp) {
@@ -175,6 +199,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& cp) {
     cp.nodeVersion = node.transformVersion();
     cp.synced = true;
     cp.changed = false;
+    if (!cp.movedSinceStep) {
+        cp.movedSinceStep = true;
+        movedSinceStep.push_back(&cp);
+    }
 
     if (cp.needsBuild) {
         BuildCollider(cp);
@@ -205,8 +233,39 @@ BodyProxy* PhysicsWorld::Impl::DetachCollider(ColliderProxy& cp) {
 void PhysicsWorld::Impl::RemoveOwnObject(ColliderProxy& cp) {
     if (!cp.ownInWorld) return;
     if (!cp.body && !cp.trigger) WakeBodiesNear(*cp.own);
-    world->removeCollisionObject(cp.own.get());
+    LeaveWorld(cp);
+}
+
+// A collider standing on its own (no body) joins only Bullet's broadphase, not its list of
+// objects: every step walks that list (bounds, islands, kinematic state), and a level's
+// thousands of walls would cost every step for nothing. Rays, sweeps, contacts and the
+// simulation meet them through the broadphase all the same.
+void PhysicsWorld::Impl::EnterWorld(ColliderProxy& cp, int group) {
+    btCollisionObject& o = *cp.own;
+    cp.ownInWorld = true;
+    cp.ownStanding = cp.body == nullptr;
+    if (!cp.ownStanding) {
+        world->addCollisionObject(&o, group, -1);
+        return;
+    }
+    btVector3 min, max;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), min, max);
+    o.setBroadphaseHandle(world->getBroadphase()->createProxy(min, max, o.getCollisionShape()->getShapeType(), &o,
+                                                              group, -1, world->getDispatcher()));
+}
+
+void PhysicsWorld::Impl::LeaveWorld(ColliderProxy& cp) {
+    btCollisionObject& o = *cp.own;
     cp.ownInWorld = false;
+    if (!cp.ownStanding) {
+        world->removeCollisionObject(&o);
+        return;
+    }
+    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+        world->getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world->getDispatcher());
+        world->getBroadphase()->destroyProxy(proxy, world->getDispatcher());
+        o.setBroadphaseHandle(nullptr);
+    }
 }
 
 void PhysicsWorld::Impl::BuildCollider(ColliderProxy& cp) {
@@ -240,8 +299,7 @@ void PhysicsWorld::Impl::BuildCollider(ColliderProxy& cp) {
     cp.ownRecord.colliders = {&cp};
     cp.ownRecord.isBody = false;
     o.setUserPointer(&cp.ownRecord);
-    world->addCollisionObject(&o, LayerGroup(cp.layer), -1);
-    cp.ownInWorld = true;
+    EnterWorld(cp, LayerGroup(cp.layer));
     if (!cp.body && !cp.trigger) WakeBodiesNear(o);
 }
 
@@ -444,12 +502,15 @@ void PhysicsWorld::Impl::WriteBackBodies() {
 }
 
 void PhysicsWorld::Impl::RecordStepPoses() {
-    for (auto& cp : colliders) {
-        if (!cp->synced) continue;
+    for (ColliderProxy* cp : movedSinceStep) {
+        cp->movedSinceStep = false;
+        if (!cp->collider) continue;
         cp->hasStepPose = true;
         cp->stepCenter = cp->geometry.center;
         cp->stepRotation = cp->geometry.rotation;
     }
+    movedSinceStep.clear();
+    std::erase_if(retiredColliders, [](const auto& cp) { return !cp->queued; });
 }
 
 }  // namespace hm

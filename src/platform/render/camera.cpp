@@ -9,13 +9,48 @@ namespace hm {
 
 HM_REGISTER_COMPONENT(Camera)
 
+namespace {
+
+struct MainCameraCache {
+    const Scene* scene = nullptr;
+    std::uint64_t switches = 0;
+    std::uint64_t tags = 0;
+    bool known = false;
+    Ref<Camera> camera;
+};
+
+MainCameraCache& MainCache() {
+    static MainCameraCache cache;
+    return cache;
+}
+
+// Cameras switched on or off so far: a camera that comes, goes or changes node activity.
+std::uint64_t gCameraSwitches = 0;
+
+}  // namespace
+
 Camera* Camera::main() {
     Scene* scene = SceneManager::GetActiveScene();
     if (!scene) return nullptr;
-    for (Camera* c : scene->FindObjectsOfType<Camera>())
-        if (c->isActiveAndEnabled() && c->node().CompareTag("MainCamera")) return c;
-    return nullptr;
+    MainCameraCache& cache = MainCache();
+    // A scene loaded at the address of the one before switches its own cameras on.
+    if (cache.known && cache.scene == scene && cache.switches == gCameraSwitches && cache.tags == Node::tagEpoch()) {
+        Camera* camera = cache.camera.Get();
+        if (!camera) return nullptr;
+        if (!camera->IsDestroyed() && camera->isActiveAndEnabled()) return camera;
+    }
+    cache = {scene, gCameraSwitches, Node::tagEpoch(), true, nullptr};
+    for (Camera* c : scene->ComponentsOfType<Camera>()) {
+        if (!c->IsDestroyed() && c->isActiveAndEnabled() && c->node().CompareTag("MainCamera")) {
+            cache.camera = c;
+            break;
+        }
+    }
+    return cache.camera.Get();
 }
+
+void Camera::OnEnable() { ++gCameraSwitches; }
+void Camera::OnDisable() { ++gCameraSwitches; }
 
 float Camera::aspect() const { return static_cast<float>(Screen::width()) / static_cast<float>(Screen::height()); }
 

@@ -30,8 +30,13 @@ public:
         f("depth", depth);
     }
 
-    // The first enabled camera tagged "MainCamera" in the active scene, or null.
+    // The first enabled camera tagged "MainCamera" in the active scene, or null. Kept between
+    // calls (it is asked for many times a frame) until a camera is switched on or off, a tag
+    // changes or another scene becomes active.
     static Camera* main();
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     float aspect() const;
     Matrix4 ViewMatrix() const;

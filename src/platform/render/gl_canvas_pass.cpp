@@ -6,12 +6,8 @@
 #include "platform/core/node.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/font.hpp"
+#include "platform/render/camera.hpp"
 #include "platform/render/gl_shaders.hpp"
-#include "platform/ui/canvas.hpp"
-#include "platform/ui/event_system.hpp"
-#include "platform/ui/image.hpp"
-#include "platform/ui/rect_transform.hpp"
-#include "platform/ui/text.hpp"
 
 namespace hm {
 namespace {
@@ -116,13 +112,14 @@ class ShapeBuilder {
 public:
     explicit ShapeBuilder(ProceduralMesh& mesh) : mesh_(mesh) {}
 
-    void Fan(const Node& node, const std::vector<Vector2>& fan, Color color, const Rect& uvRect, bool mapUv) {
+    void Fan(const Node& node, const std::vector<Vector2>& fan, Color color, Vector2 uvOrigin, Vector2 uvSize,
+             bool mapUv) {
         if (fan.size() < 3) return;
         const int first = static_cast<int>(vertices_.size());
         for (Vector2 p : fan) {
             Vector2 uv{0.5f, 0.5f};
-            if (mapUv && uvRect.width != 0 && uvRect.height != 0)
-                uv = {(p.x - uvRect.x) / uvRect.width, (p.y - uvRect.y) / uvRect.height};
+            if (mapUv && uvSize.x != 0 && uvSize.y != 0)
+                uv = {(p.x - uvOrigin.x) / uvSize.x, (p.y - uvOrigin.y) / uvSize.y};
             Add(node, p, uv, color);
         }
         for (int i = 1; i + 1 < static_cast<int>(fan.size()); ++i) Triangle(first, first + i, first + i + 1);
@@ -191,39 +188,30 @@ bool GlCanvasPass::Build() {
 void GlCanvasPass::Collect(const std::vector<Scene*>& scenes) {
     world_.clear();
     screen_.clear();
-    // The UI's own draw order (the one its raycasts read backwards), split into groups per
-    // sorting canvas; screen groups of several scenes are then merged by sorting order.
-    for (const Scene* scene : scenes) {
-        for (const ui::Graphic* graphic : ui::GraphicsInDrawOrder(*scene)) {
-            const Canvas* canvas = graphic->canvas() ? &graphic->canvas()->sortingCanvas() : nullptr;
-            if (!canvas) continue;
-            auto& groups = canvas->IsScreenSpace() ? screen_ : world_;
-            if (groups.empty() || groups.back().canvas != canvas) groups.push_back(Group{canvas, {}});
-            groups.back().graphics.push_back(graphic);
-        }
+    for (CanvasDrawGroup& group : CollectCanvasDrawGroups(scenes)) {
+        (group.screenSpace ? screen_ : world_).push_back(std::move(group));
     }
-    std::stable_sort(screen_.begin(), screen_.end(),
-                     [](const Group& a, const Group& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
 }
 
-GLuint GlCanvasPass::TextureFor(const ui::Graphic& graphic) {
-    if (dynamic_cast<const ui::Text*>(&graphic)) {
-        if (!fontTried_) {
-            fontTried_ = true;
-            if (const Font* font = Font::Default())
-                font_ = MakeCoverageTexture(font->atlasWidth(), font->atlasHeight(), font->atlas().data());
-        }
-        return font_;
+GLuint GlCanvasPass::TextureFor(CanvasTexture texture) {
+    switch (texture) {
+        case CanvasTexture::Font:
+            if (!fontTried_) {
+                fontTried_ = true;
+                if (const Font* font = Font::Default())
+                    font_ = MakeCoverageTexture(font->atlasWidth(), font->atlasHeight(), font->atlas().data());
+            }
+            return font_;
+        case CanvasTexture::Circle: return circle_;
+        case CanvasTexture::Ring: return ring_;
+        case CanvasTexture::Star: return star_;
+        case CanvasTexture::Hand: return hand_;
+        case CanvasTexture::White: return white_;
     }
-    const auto& image = static_cast<const ui::Image&>(graphic);
-    if (image.sprite == "circle") return circle_;
-    if (image.sprite == "ring") return ring_;
-    if (image.sprite == "star") return star_;
-    if (image.sprite == "hand") return hand_;
     return white_;
 }
 
-void GlCanvasPass::DrawGroup(const Group& group, const Matrix4& viewProjection, GlMeshCache& meshes) {
+void GlCanvasPass::DrawGroup(const CanvasDrawGroup& group, const Matrix4& viewProjection, GlMeshCache& meshes) {
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
     glUniform1i(program_.Uniform("uTexture"), 0);
@@ -237,22 +225,15 @@ void GlCanvasPass::DrawGroup(const Group& group, const Matrix4& viewProjection, 
         glBindTexture(GL_TEXTURE_2D, batchTexture);
         meshes.Stream(batch).Draw();
     };
-    for (const ui::Graphic* graphic : group.graphics) {
-        const GLuint texture = TextureFor(*graphic);
-        if (!texture) continue;
+    for (const CanvasDrawItem& item : group.items) {
+        const GLuint texture = TextureFor(item.texture);
+        if (!texture || !item.node) continue;
         if (texture != batchTexture) {
             flush();
             batchTexture = texture;
         }
-        const Node& node = graphic->node();
-        if (const auto* text = dynamic_cast<const ui::Text*>(graphic)) {
-            for (const GlyphQuad& q : text->Layout().quads) builder.Glyph(node, q, text->drawColor());
-        } else {
-            const auto& image = static_cast<const ui::Image&>(*graphic);
-            const RectTransform* rect = image.rectTransform();
-            if (!rect) continue;
-            builder.Fan(node, image.FilledShape(), image.drawColor(), rect->rect(), texture != white_);
-        }
+        for (const GlyphQuad& q : item.glyphs) builder.Glyph(*item.node, q, item.color);
+        builder.Fan(*item.node, item.fan, item.color, item.textureOrigin, item.textureSize, texture != white_);
     }
     flush();
 }
@@ -264,7 +245,7 @@ void GlCanvasPass::DrawWorld(const Matrix4& viewProjection, GlMeshCache& meshes)
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    for (const Group& group : world_) DrawGroup(group, viewProjection, meshes);
+    for (const CanvasDrawGroup& group : world_) DrawGroup(group, viewProjection, meshes);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
@@ -278,9 +259,8 @@ void GlCanvasPass::DrawScreen(int width, int height, GlMeshCache& meshes) {
     // Overlay canvases stand in world units that are screen pixels; camera canvases stand in
     // front of their camera and are seen through it.
     const Matrix4 pixels = Matrix4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -100000, 100000);
-    for (const Group& group : screen_) {
-        const Camera* camera = group.canvas->EffectiveRenderMode() == RenderMode::ScreenSpaceCamera ? group.canvas->rootCanvas().worldCamera.Get() : nullptr;
-        DrawGroup(group, camera ? camera->ViewProjection() : pixels, meshes);
+    for (const CanvasDrawGroup& group : screen_) {
+        DrawGroup(group, group.camera ? group.camera->ViewProjection() : pixels, meshes);
     }
     glDisable(GL_BLEND);
 }

@@ -1,8 +1,8 @@
-// The canvases of the interface, drawn by the OpenGL renderer: images (plain, filled from a
-// side or radially, or with the built-in "circle", "ring", "star" and "hand" sprites) and
-// text labels in the game's font. World-space canvases are drawn inside each camera's view; screen-space ones
-// (overlay and camera) over the whole picture in rising sorting order. Within a canvas the
-// elements are drawn in the order of the node tree, so later ones lie on top.
+// The canvases of the interface, drawn by the OpenGL renderer from the plain items the UI
+// hands over (canvas_draw_items.hpp): fans of colour, the built-in "circle", "ring", "star"
+// and "hand" sprites, and letters of the game's font. World-space canvases are drawn inside each
+// camera's view; screen-space ones (overlay and camera) over the whole picture in rising
+// sorting order. Within a canvas the items come in drawing order, so later ones lie on top.
 #pragma once
 
 #include <vector>
@@ -10,16 +10,13 @@
 #include <epoxy/gl.h>
 
 #include "platform/core/matrix4.hpp"
+#include "platform/render/canvas_draw_items.hpp"
 #include "platform/render/gl_mesh.hpp"
 #include "platform/render/gl_program.hpp"
 
 namespace hm {
 
 class Scene;
-class Canvas;
-namespace ui {
-class Graphic;
-}
 
 class GlCanvasPass {
 public:
@@ -37,17 +34,13 @@ public:
     void DrawScreen(int width, int height, GlMeshCache& meshes);
 
 private:
-    struct Group {
-        const Canvas* canvas = nullptr;  // the canvas that decides the group's order and mode
-        std::vector<const ui::Graphic*> graphics;
-    };
-    void DrawGroup(const Group& group, const Matrix4& viewProjection, GlMeshCache& meshes);
-    GLuint TextureFor(const ui::Graphic& graphic);
+    void DrawGroup(const CanvasDrawGroup& group, const Matrix4& viewProjection, GlMeshCache& meshes);
+    GLuint TextureFor(CanvasTexture texture);
 
     GlProgram program_;
     GLuint white_ = 0, circle_ = 0, ring_ = 0, star_ = 0, hand_ = 0, font_ = 0;
     bool fontTried_ = false;
-    std::vector<Group> world_, screen_;
+    std::vector<CanvasDrawGroup> world_, screen_;
 };
 
 }  // namespace hm

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "platform/core/json_depth.hpp"
+#include "platform/core/read_file.hpp"
 
 namespace hm {
 namespace {
@@ -60,13 +61,14 @@ std::optional<KeyMaterial> ReadMaterial(const json& document, const KeyMaterialS
 }  // namespace
 
 KeyMaterialLoad LoadKeyMaterial(const std::string& path, const KeyMaterialShape& shape) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return {std::nullopt, path + ": cannot be read"};
-    std::stringstream content;
-    content << file.rdbuf();
+    // A key table is a few hundred bytes; anything far larger is not one.
+    constexpr std::size_t kMaxKeyFileBytes = 64 * 1024;
+    FileRead read = ReadFileLimited(path, kMaxKeyFileBytes);
+    if (!read.text) return {std::nullopt, path + ": cannot be read (" + read.error + ")"};
+    if (FindNestingBeyond(*read.text)) return {std::nullopt, path + ": not valid JSON"};
     // Parsed without exceptions: nlohmann's own messages quote the text around the error,
     // which here would be the secret.
-    const json document = json::parse(content.str(), nullptr, false);
+    const json document = json::parse(*read.text, nullptr, false);
     if (document.is_discarded()) return {std::nullopt, path + ": not valid JSON"};
     std::string error;
     std::optional<KeyMaterial> material = ReadMaterial(document, shape, error);

@@ -1,18 +1,21 @@
 #include "platform/store/preference_database.hpp"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <utility>
 
 #include "platform/core/log.hpp"
+#include "platform/core/loggable_text.hpp"
 #include "platform/store/damaged_file.hpp"
+#include "platform/store/prefs_table.hpp"
 
 namespace hm {
 namespace {
@@ -23,42 +26,42 @@ namespace fs = std::filesystem;
 // file. Short: the game's frame must not stall; a failed write is kept in memory and retried.
 constexpr int kBusyTimeoutMs = 100;
 
-// The kind check is spelled with OR: SQLite builds a temporary index for an IN list on every
-// row it checks, which tripled the cost of a write.
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS prefs ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " kind TEXT NOT NULL CHECK (kind = 'int' OR kind = 'float' OR kind = 'string'),"
-    " value ANY NOT NULL"
-    ") WITHOUT ROWID";
-
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
 constexpr const char* kUpsertConflict = " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kErase = "DELETE FROM prefs WHERE key = ?1";
 
-enum class OpenStatus { Ready, Damaged, Unusable };
+// Damaged: a fresh file cures it. Denied: the file (or its folder) may not be written, which
+// no renaming cures, but the profile may still be read. Unusable: anything else (no memory).
+enum class OpenStatus { Ready, Damaged, Denied, Unusable };
+
+// For playing; or, when the file may not be written, only for reading it. A read-only open of
+// a file in WAL mode needs its shared-memory index beside it; a folder that cannot hold one is
+// read as immutable (nothing else writes there either).
+enum class Access { ReadWrite, ReadOnly, Immutable };
 
 struct OpenAttempt {
     OpenStatus status = OpenStatus::Unusable;
     sqlite3* connection = nullptr;
     std::string reason;
+    bool readOnly = false;
 };
 
-bool IsUnreadableFile(const std::string& path) {
-    std::error_code ignored;
-    if (!fs::is_regular_file(path, ignored)) return false;
-    std::ifstream probe(path, std::ios::binary);
-    return !probe.good();
+bool IsPermissionCode(int primary) {
+    return primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY || primary == SQLITE_PERM || primary == SQLITE_AUTH;
 }
 
-// Damage is what a fresh file cures; anything else (no directory, no memory) would only
-// damage the next file too.
+// access() answers for this process's user as the file system will, root included.
+bool LacksWriteAccess(const std::string& path) {
+    std::error_code ignored;
+    const fs::path directory = fs::path(path).parent_path();
+    if (access(directory.empty() ? "." : directory.c_str(), W_OK) != 0) return true;
+    return fs::exists(path, ignored) && access(path.c_str(), R_OK | W_OK) != 0;
+}
+
 OpenStatus ClassifyFailure(int code, const std::string& path) {
     const int primary = code & 0xFF;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT) return OpenStatus::Damaged;
-    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && IsUnreadableFile(path)) {
-        return OpenStatus::Damaged;
-    }
+    if (IsPermissionCode(primary) || LacksWriteAccess(path)) return OpenStatus::Denied;
     return OpenStatus::Unusable;
 }
 
@@ -68,7 +71,7 @@ OpenAttempt Fail(sqlite3* connection, const std::string& path, int code, std::st
 }
 
 OpenAttempt FailWithMessage(sqlite3* connection, const std::string& path, int code) {
-    return Fail(connection, path, code, sqlite3_errmsg(connection));
+    return Fail(connection, path, code, connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code));
 }
 
 std::string_view ColumnText(sqlite3_stmt* row, int column) {
@@ -94,8 +97,11 @@ bool DecodeFloat(sqlite3_stmt* row, int column, PreferenceValue& value) {
     return true;
 }
 
+// The table of earlier versions stored a string that looked like a number as that number;
+// its text is the nearest thing to what was written (the digest then decides).
 bool DecodeString(sqlite3_stmt* row, int column, PreferenceValue& value) {
-    if (sqlite3_column_type(row, column) != SQLITE_TEXT) return false;
+    const int type = sqlite3_column_type(row, column);
+    if (type != SQLITE_TEXT && type != SQLITE_INTEGER && type != SQLITE_FLOAT) return false;
     value.emplace<std::string>(ColumnText(row, column));
     return true;
 }
@@ -110,7 +116,8 @@ bool DecodeValue(std::string_view kind, sqlite3_stmt* row, int column, Preferenc
 
 void LogSkippedRows(const std::string& path, int count, const std::string& firstKey) {
     Log::Warning("profile: " + path + ": skipped " + std::to_string(count) +
-                 " entries whose value cannot be read (first: key '" + firstKey + "'); they read as absent");
+                 " entries whose value cannot be read (first: key " + LoggableText(firstKey) +
+                 "); they read as absent");
 }
 
 int LoadEntries(sqlite3* connection, const std::string& path, PreferenceMap& entries) {
@@ -146,20 +153,50 @@ int QuickCheck(sqlite3* connection, std::string& verdict) {
 
 bool IsReadOnly(sqlite3* connection) { return sqlite3_db_readonly(connection, "main") == 1; }
 
-bool HasPrefsTable(sqlite3* connection) {
-    sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(connection, "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'prefs'", -1, &query,
-                       nullptr);
-    const bool found = sqlite3_step(query) == SQLITE_ROW;
-    sqlite3_finalize(query);
-    return found;
+// A URI, so that a read-only open can say "mode=ro" or "immutable=1" whatever the path holds.
+std::string FileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '.' || c == '_' || c == '-' || c == '~') {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xF];
+        }
+    }
+    return uri;
+}
+
+int OpenConnection(const std::string& path, Access access, sqlite3** connection) {
+    if (access == Access::ReadWrite) {
+        return sqlite3_open_v2(path.c_str(), connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
+    const std::string uri = FileUri(path) + (access == Access::ReadOnly ? "?mode=ro" : "?immutable=1");
+    return sqlite3_open_v2(uri.c_str(), connection, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+}
+
+// A table of an earlier version is rebuilt as today's; one that cannot be (another program
+// holds the file) is used as it is, and rebuilt on a later start.
+int PrepareTable(sqlite3* connection, PrefsTableShape shape, const std::string& path) {
+    if (shape == PrefsTableShape::Missing) return CreatePrefsTable(connection);
+    if (shape == PrefsTableShape::BeforeStrict && MigratePrefsTable(connection) != SQLITE_OK) {
+        Log::Warning("profile: " + path + ": cannot bring the table up to date (" + sqlite3_errmsg(connection) +
+                     "); it is used as it is");
+    }
+    return SQLITE_OK;
 }
 
 // Everything that can find the file bad only reads it, so a refused file is set aside as it was.
-OpenAttempt TryOpen(const std::string& path, PreferenceMap& entries) {
+OpenAttempt TryOpen(const std::string& path, Access access, PreferenceMap& entries) {
+    const bool writable = access == Access::ReadWrite;
     sqlite3* connection = nullptr;
-    int code = sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = OpenConnection(path, access, &connection);
     if (code != SQLITE_OK) return FailWithMessage(connection, path, code);
+    // SQLite falls back to reading a file it may not write; the game asks for that itself.
+    if (writable && IsReadOnly(connection)) return Fail(connection, path, SQLITE_READONLY, "the file is read-only");
     sqlite3_busy_timeout(connection, kBusyTimeoutMs);
 
     std::string verdict;
@@ -167,24 +204,33 @@ OpenAttempt TryOpen(const std::string& path, PreferenceMap& entries) {
     if (code != SQLITE_OK) return FailWithMessage(connection, path, code);
     if (verdict != "ok") return Fail(connection, path, SQLITE_CORRUPT, "failed its integrity check: " + verdict);
 
+    const PrefsTableShape shape = ReadPrefsTableShape(connection);
+    // A view, or a table of other columns, is someone else's file, not a profile.
+    if (shape == PrefsTableShape::Foreign) {
+        return Fail(connection, path, SQLITE_NOTADB, "its prefs table is not a profile's table");
+    }
+    if (writable && (code = PrepareTable(connection, shape, path)) != SQLITE_OK) {
+        return FailWithMessage(connection, path, code);
+    }
     entries.clear();
-    if (HasPrefsTable(connection)) {
-        code = LoadEntries(connection, path, entries);
-        // A table of that name with other columns is someone else's file, not a profile.
-        if ((code & 0xFF) == SQLITE_ERROR) return Fail(connection, path, SQLITE_NOTADB, sqlite3_errmsg(connection));
-        if (code != SQLITE_OK) return FailWithMessage(connection, path, code);
-    } else {
-        code = sqlite3_exec(connection, kCreateTable, nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK && !IsReadOnly(connection)) return FailWithMessage(connection, path, code);
+    if (shape != PrefsTableShape::Missing && (code = LoadEntries(connection, path, entries)) != SQLITE_OK) {
+        return FailWithMessage(connection, path, code);
     }
 
     // WAL keeps a half-written transaction out of the file when the process dies; NORMAL
     // syncing is still atomic and durable against a killed process, and keeps writes cheap.
-    // A read-only file keeps its journal; its writes fail and are reported as they happen.
-    code = sqlite3_exec(connection, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
-                        nullptr);
-    if (code != SQLITE_OK && !IsReadOnly(connection)) return FailWithMessage(connection, path, code);
-    return {OpenStatus::Ready, connection, {}};
+    if (writable) {
+        code = sqlite3_exec(connection, "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL", nullptr, nullptr,
+                            nullptr);
+        if (code != SQLITE_OK) return FailWithMessage(connection, path, code);
+    }
+    return {OpenStatus::Ready, connection, {}, !writable};
+}
+
+OpenAttempt TryOpenForReading(const std::string& path, PreferenceMap& entries) {
+    OpenAttempt attempt = TryOpen(path, Access::ReadOnly, entries);
+    if (attempt.status == OpenStatus::Denied) attempt = TryOpen(path, Access::Immutable, entries);
+    return attempt;
 }
 
 bool EnsureDirectory(const std::string& path, std::string& error) {
@@ -225,21 +271,36 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& 
         LogKeptInMemory(path, error);
         return nullptr;
     }
-    OpenAttempt attempt = TryOpen(path, entries);
+    OpenAttempt attempt = TryOpen(path, Access::ReadWrite, entries);
+    // A permission problem is never damage: the file stays where it is, untouched.
+    const std::string deniedReason = attempt.status == OpenStatus::Denied ? attempt.reason : std::string();
+    if (attempt.status == OpenStatus::Denied) attempt = TryOpenForReading(path, entries);
     if (attempt.status == OpenStatus::Damaged) {
         const std::optional<std::string> aside = MoveAsideDamagedFile(path, error);
         if (!aside) {
             LogKeptInMemory(path, attempt.reason + ", and it cannot be moved aside: " + error);
+            entries.clear();
             return nullptr;
         }
         Log::Error("profile: " + path + " is damaged (" + attempt.reason + "); moved aside as " + *aside +
                    ", starting a fresh profile");
         entries.clear();
-        attempt = TryOpen(path, entries);
+        attempt = TryOpen(path, Access::ReadWrite, entries);
+    }
+    if (attempt.status == OpenStatus::Ready && attempt.readOnly) {
+        sqlite3_close_v2(attempt.connection);
+        Log::Error("profile: " + path + " cannot be written (" + deniedReason +
+                   "); it was read, and the progress of this run will not be saved");
+        return nullptr;
     }
     if (attempt.status != OpenStatus::Ready) {
-        LogKeptInMemory(path, attempt.reason);
         entries.clear();
+        if (attempt.status == OpenStatus::Denied) {
+            Log::Error("profile: " + path + " can be neither read nor written (" + attempt.reason +
+                       "); a fresh profile is played from memory and its progress will not be saved");
+        } else {
+            LogKeptInMemory(path, attempt.reason);
+        }
         return nullptr;
     }
     std::unique_ptr<PreferenceDatabase> database(new PreferenceDatabase(path, attempt.connection));

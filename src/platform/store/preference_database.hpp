@@ -4,9 +4,10 @@
 //     key   TEXT PRIMARY KEY NOT NULL,
 //     kind  TEXT NOT NULL CHECK (kind = 'int' OR kind = 'float' OR kind = 'string'),
 //     value ANY NOT NULL            -- INTEGER for int, REAL for float, TEXT for string
-//   ) WITHOUT ROWID;
+//   ) STRICT, WITHOUT ROWID;
 //
 // The file runs in WAL mode: a process killed mid-write leaves the last committed state.
+// A file the game may not write is read and the run is played from memory.
 #pragma once
 
 #include <array>
@@ -30,10 +31,11 @@ struct DatabaseWriteResult {
 
 class PreferenceDatabase {
 public:
-    // Opens or creates the file at path and loads every entry into `entries`. A damaged or
-    // unreadable file is moved aside as "<path>.corrupt-<time>" (one log line) and a fresh file
-    // begins. Null, after a log line, when no file can be used at all: the caller then keeps the
-    // profile in memory.
+    // Opens or creates the file at path and loads every entry into `entries`. A damaged file
+    // (or one whose prefs table is not a profile's) is moved aside as "<path>.corrupt-<time>"
+    // (one log line) and a fresh file begins. Null, after one log line, when the file cannot be
+    // written: `entries` then holds what could be read (nothing when it cannot be read either)
+    // and the caller keeps the profile in memory.
     static std::unique_ptr<PreferenceDatabase> Open(const std::string& path, PreferenceMap& entries);
 
     ~PreferenceDatabase();

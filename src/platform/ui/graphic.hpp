@@ -9,6 +9,7 @@
 namespace hm {
 class Canvas;
 class RectTransform;
+struct CanvasDrawItem;
 }  // namespace hm
 
 namespace hm::ui {
@@ -29,6 +30,8 @@ public:
     bool IsDrawn() const;
     // Drawn, a raycast target, and the screen point lies inside its rectangle.
     bool Raycast(Vector2 screenPoint) const;
+    // What it shows, as a plain item for the renderer; false when there is nothing to draw.
+    virtual bool Describe(CanvasDrawItem& item) const = 0;
 };
 
 }  // namespace hm::ui

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/assets/type_registry.hpp"
+#include "platform/render/canvas_draw_items.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace hm::ui {
@@ -78,6 +79,22 @@ std::vector<Vector2> FillShape(const Rect& rect, FillMethod method, float amount
         case FillMethod::None: break;
     }
     return Quad(lo, hi);
+}
+
+bool Image::Describe(CanvasDrawItem& item) const {
+    const RectTransform* rect = rectTransform();
+    if (!rect) return false;
+    item.texture = sprite == "circle" ? CanvasTexture::Circle
+                   : sprite == "ring" ? CanvasTexture::Ring
+                   : sprite == "star" ? CanvasTexture::Star
+                   : sprite == "hand" ? CanvasTexture::Hand
+                                      : CanvasTexture::White;
+    item.node = &node();
+    item.color = drawColor();
+    item.fan = FilledShape();
+    item.textureOrigin = rect->rect().min();
+    item.textureSize = rect->rect().size();
+    return true;
 }
 
 }  // namespace hm::ui

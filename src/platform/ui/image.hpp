@@ -36,6 +36,7 @@ public:
 
     // The filled part in the node's local plane (canvas units, pivot at the origin).
     std::vector<Vector2> FilledShape() const;
+    bool Describe(CanvasDrawItem& item) const override;
 };
 
 }  // namespace hm::ui

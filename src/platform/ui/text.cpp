@@ -1,6 +1,7 @@
 #include "platform/ui/text.hpp"
 
 #include "platform/assets/type_registry.hpp"
+#include "platform/render/canvas_draw_items.hpp"
 #include "platform/ui/rect_transform.hpp"
 
 namespace hm::ui {
@@ -49,6 +50,14 @@ TextLayout Text::Layout() const {
         }
     }
     return layout;
+}
+
+bool Text::Describe(CanvasDrawItem& item) const {
+    item.texture = CanvasTexture::Font;
+    item.node = &node();
+    item.color = drawColor();
+    item.glyphs = Layout().quads;
+    return true;
 }
 
 }  // namespace hm::ui

@@ -34,6 +34,7 @@ public:
     // The glyphs in the node's local plane (canvas units, pivot at the origin), with the
     // default font; empty when the font is missing.
     TextLayout Layout() const;
+    bool Describe(CanvasDrawItem& item) const override;
 };
 
 }  // namespace hm::ui

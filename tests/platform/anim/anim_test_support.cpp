@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "platform/assets/asset_database.hpp"
@@ -15,12 +16,28 @@ HM_REGISTER_METHOD(hm::test::AnimEventProbe, Begin)
 
 namespace hm::test {
 
+namespace {
+
+// Tests run in parallel processes; the process id keeps their folders apart.
+const std::filesystem::path& TempAssetFolder() {
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path f = std::filesystem::path(::testing::TempDir()) / ("hm_anim_assets_" + std::to_string(getpid()));
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+}  // namespace
+
+TempAssetRoot::TempAssetRoot() : previous_(AssetDatabase::Root()) { AssetDatabase::SetRoot(TempAssetFolder().string()); }
+TempAssetRoot::~TempAssetRoot() { AssetDatabase::SetRoot(previous_); }
+
 std::string WriteTempFile(const std::string& stem, const std::string& text) {
     static int counter = 0;
-    // Tests run in parallel processes; the process id keeps their files apart.
-    std::string path = ::testing::TempDir() + "/hm_anim_" + std::to_string(getpid()) + "_" + std::to_string(++counter) + "_" + stem + ".json";
-    std::ofstream(path) << text;
-    return path;
+    std::string name = "hm_anim_" + std::to_string(++counter) + "_" + stem + ".json";
+    std::ofstream(TempAssetFolder() / name) << text;
+    return name;
 }
 
 const std::string& TestClipSetPath() {

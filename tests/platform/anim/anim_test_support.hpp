@@ -10,7 +10,19 @@
 
 namespace hm::test {
 
-// Writes text to a new file in the test's temporary folder; returns its absolute path.
+// While it lives, the asset folder is the test's temporary one, where WriteTempFile writes.
+class TempAssetRoot {
+public:
+    TempAssetRoot();
+    ~TempAssetRoot();
+    TempAssetRoot(const TempAssetRoot&) = delete;
+    TempAssetRoot& operator=(const TempAssetRoot&) = delete;
+
+private:
+    std::string previous_;
+};
+
+// Writes text to a new file in the temporary asset folder; returns its path inside it.
 std::string WriteTempFile(const std::string& stem, const std::string& text);
 
 // A clip set with, on bone "Arm": "left" (offset x -1), "right" (x +1), "up" (y +1) and

@@ -13,6 +13,7 @@ namespace hm {
 namespace {
 
 using test::LoadTestController;
+using test::TempAssetRoot;
 using test::WriteTempFile;
 
 struct BadController {
@@ -37,6 +38,7 @@ class BadControllerFile : public ::testing::TestWithParam<BadController> {};
 
 TEST_P(BadControllerFile, IsRefusedWithOneLineNamingTheFileAndTheField) {
     const BadController& c = GetParam();
+    TempAssetRoot assets;
     LogCapture log;
     EXPECT_EQ(LoadTestController(c.text), nullptr);
     ASSERT_EQ(log.Lines().size(), 1u) << log.Joined();
@@ -102,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BadController>& testCase) { return std::string(testCase.param.name); });
 
 TEST(AnimationClipFile, KeysOutOfOrderRefuseTheClipSetAndEveryControllerUsingIt) {
+    TempAssetRoot assets;
     LogCapture log;
     const std::string clips = WriteTempFile("bad_clips", R"({"asset": "AnimationClipSet", "clips": [
         {"name": "wave", "bones": [{"bone": "Arm", "rotations": [{"time": 0.5, "rotation": [0, 0, 0]}, {"time": 0.2, "rotation": [0, 0, 90]}]}]}]})");
@@ -115,6 +118,7 @@ TEST(AnimationClipFile, KeysOutOfOrderRefuseTheClipSetAndEveryControllerUsingIt)
 
 TEST(AnimationClipFile, ASceneWhoseAnimatorNamesABadControllerIsRefused) {
     Engine engine;
+    TempAssetRoot assets;
     LogCapture log;
     const std::string bad = WriteTempFile("bad_for_scene", R"({"asset": "AnimatorController", "layers": []})");
     SceneLoadResult r = LoadSceneText(R"({"nodes": [{"name": "Guard", "components": [{"component": "Animator", "controller": "@)" + bad + R"("}]}]})",
@@ -140,6 +144,7 @@ TEST(AnimatorControllerInCode, AnUnsoundControllerIsReportedOnceAndLeavesTheAnim
 }
 
 TEST(AnimatorControllerClone, ACopyPlaysLikeTheOriginal) {
+    TempAssetRoot assets;
     AnimatorController* original = LoadTestController(R"({"asset": "AnimatorController", "clips": "@CLIPS",
         "layers": [{"states": [{"name": "Left", "clip": "left"}, {"name": "Right", "clip": "right"}]}]})");
     ASSERT_NE(original, nullptr);

@@ -59,6 +59,7 @@ protected:
     float ArmX() const { return arm->localPosition().x; }
     float ArmYaw() const { return Mathf::DeltaAngle(0, arm->localEulerAngles().y); }
 
+    test::TempAssetRoot assets;
     Engine engine;
     Scene* scene = nullptr;
     Node* character = nullptr;

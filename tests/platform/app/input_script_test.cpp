@@ -69,15 +69,15 @@ TEST_F(ScriptedInput, AnEventAimedAtAMissingOrHiddenNodeIsSkippedWithAWarning) {
 
 TEST(InputScriptText, ABadEventIsRefusedWithItsIndexAndField) {
     struct Case {
-        const char* text;
-        const char* error;
+        std::string text;
+        std::string error;
     };
     const Case cases[] = {
         {R"({"frame": 1})", "s.json: expected a JSON list of input events"},
         {R"([5])", "s.json: event 0: expected an object"},
         {R"([{"frame": 0, "type": "down", "x": 1, "y": 1}])", "s.json: event 0 field \"frame\": expected a frame number from 1"},
         {R"([{"frame": 1, "type": 1}])", "s.json: event 0 field \"type\": expected down, drag, up, tap or key"},
-        {R"([{"frame": 1, "type": "key", "key": 3}])", "s.json: event 0 field \"key\": expected back, space or return"},
+        {R"([{"frame": 1, "type": "key", "key": 3}])", "s.json: event 0 field \"key\": expected back, space, return, f11 or quit"},
         {R"([{"frame": 1, "type": "tap", "node": 5}])", "s.json: event 0 field \"node\": expected a node path"},
         {R"([{"frame": 1, "type": "tap", "node": "A", "dx": "far"}])",
          "s.json: event 0 field \"dx\": expected a number of pixels"},
@@ -87,13 +87,32 @@ TEST(InputScriptText, ABadEventIsRefusedWithItsIndexAndField) {
          "s.json: event 0 field \"x\": expected a number of pixels (or a \"node\")"},
         {R"([{"frame": 1, "type": "down", "x": 1, "y": 1, "pointer": -1}])",
          "s.json: event 0 field \"pointer\": expected a finger number from 0 to 15"},
+        {R"([{"frame": 1, "type": "down", "x": 1, "y": 1, "pointer": 4294967296}])",
+         "s.json: event 0 field \"pointer\": expected a finger number from 0 to 15"},
+        {R"([{"frame": 18446744073709551615, "type": "up", "x": 1, "y": 1}])",
+         "s.json: event 0 field \"frame\": expected a frame number from 1"},
+        {R"([{"frame": 1.5, "type": "up", "x": 1, "y": 1}])", "s.json: event 0 field \"frame\": expected a frame number from 1"},
+        {R"([{"frame": 1, "type": "up", "x": 1, "y": [1]}])",
+         "s.json: event 0 field \"y\": expected a number of pixels (or a \"node\")"},
+        {R"([{"frame": 1, "type": "key", "key": "back"},)", "s.json: syntax error: parse error at line 1, column 45"},
+        {"[" + std::string(5000, '[') + std::string(5001, ']'), "s.json: nested deeper than 256 levels at byte 256"},
     };
     for (const Case& c : cases) {
         InputScript script;
         std::string error;
         EXPECT_FALSE(script.LoadText(c.text, "s.json", error)) << c.text;
-        EXPECT_EQ(error, c.error) << c.text;
+        EXPECT_EQ(error.substr(0, c.error.size()), c.error) << c.text;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
     }
+}
+
+TEST(InputScriptFile, ADeviceOrAMissingFileIsRefusedWithoutReadingForever) {
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.LoadFile("/dev/zero", error));
+    EXPECT_EQ(error, "/dev/zero: not a regular file");
+    EXPECT_FALSE(script.LoadFile("/nonexistent/script.json", error));
+    EXPECT_EQ(error, "/nonexistent/script.json: cannot read the file");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Window events become the game's input: pointer positions in drawable pixels from the
-// bottom-left, moves only while the button is held, Escape and back as keys, F11 and close
-// as actions of the shell.
+// bottom-left, moves only while the button is held; Escape and back as the back key, F11 and
+// Ctrl+Q as the game's keys, and closing the window as the shell's quit.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -29,10 +29,11 @@ SDL_Event Motion(int x, int y) {
     return e;
 }
 
-SDL_Event Key(SDL_Keycode key, bool repeat = false) {
+SDL_Event Key(SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
@@ -71,18 +72,21 @@ TEST(WindowEvents, KeysAndWindowActions) {
     bool held = false;
     struct Case {
         SDL_Keycode key;
+        Uint16 modifiers;
         std::optional<KeyCode> code;
-        WindowAction action;
     };
     const Case cases[] = {
-        {SDLK_ESCAPE, KeyCode::Escape, WindowAction::None},
-        {SDLK_AC_BACK, KeyCode::Back, WindowAction::None},
-        {SDLK_F11, KeyCode::F11, WindowAction::ToggleFullscreen},
-        {SDLK_a, std::nullopt, WindowAction::None},
+        {SDLK_ESCAPE, KMOD_NONE, KeyCode::Escape},
+        {SDLK_AC_BACK, KMOD_NONE, KeyCode::Back},
+        {SDLK_F11, KMOD_NONE, KeyCode::F11},
+        {SDLK_q, KMOD_LCTRL, KeyCode::Quit},
+        {SDLK_q, KMOD_RCTRL | KMOD_SHIFT, KeyCode::Quit},
+        {SDLK_q, KMOD_NONE, std::nullopt},
+        {SDLK_a, KMOD_LCTRL, std::nullopt},
     };
     for (const Case& c : cases) {
-        TranslatedEvent t = TranslateEvent(Key(c.key), size, held);
-        EXPECT_EQ(t.action, c.action) << c.key;
+        TranslatedEvent t = TranslateEvent(Key(c.key, false, c.modifiers), size, held);
+        EXPECT_EQ(t.action, WindowAction::None) << c.key << " is the game's to answer";
         ASSERT_EQ(t.input.has_value(), c.code.has_value()) << c.key;
         if (c.code) {
             EXPECT_EQ(t.input->key, *c.code);

@@ -18,11 +18,56 @@ using test::RecordHolder;
 
 struct BadFile {
     const char* name;
-    const char* text;
+    std::string text;
     const char* expected;  // the refusal line must contain this
 };
 
-class BadSceneFile : public ::testing::TestWithParam<BadFile> {};
+class BadSceneFile : public ::testing::TestWithParam<BadFile> {
+public:
+    // A prefab for the override cases.
+    static void SetUpTestSuite() {
+        auto prefab = std::make_unique<Node>("Target");
+        prefab->AddComponent<Probe>();
+        prefab->AddChild(std::make_unique<Node>("Inner"));
+        AssetDatabase::AddPrefab("prefabs/test_target.json", std::move(prefab));
+    }
+};
+
+// `levels` arrays, one inside the next.
+std::string NestedArrays(int levels) { return std::string(static_cast<std::size_t>(levels), '[') + std::string(static_cast<std::size_t>(levels), ']'); }
+
+// A scene whose one node holds `levels` - 1 more, each the only child of the one before.
+std::string NestedNodes(int levels) {
+    std::string text = R"({"nodes": [{"name": "L")";
+    for (int i = 1; i < levels; ++i) text += R"(, "children": [{"name": "L")";
+    for (int i = 1; i < levels; ++i) text += "}]";
+    return text + "}]}";
+}
+
+// A Probe on node "A" with these fields.
+std::string ProbeWith(const std::string& fields) {
+    return R"({"nodes": [{"name": "A", "components": [{"component": "Probe", )" + fields + "}]}]}";
+}
+
+std::string Instance(const std::string& overrides) {
+    return R"({"nodes": [{"name": "T", "prefab": "prefabs/test_target.json", "overrides": )" + overrides + "}]}";
+}
+
+// `components` RecordHolders on one node, each with a route of `length` waypoints.
+std::string ManyRoutes(int components, std::size_t length) {
+    std::string route = "[";
+    for (std::size_t i = 0; i < length; ++i) route += i ? ",{}" : "{}";
+    route += "]";
+    std::string text = R"({"nodes": [{"name": "A", "components": [)";
+    for (int i = 0; i < components; ++i) text += std::string(i ? "," : "") + R"({"component": "RecordHolder", "route": )" + route + "}";
+    return text + "]}]}";
+}
+
+std::string ManyPoints(std::size_t count) {
+    std::string list = "[";
+    for (std::size_t i = 0; i < count; ++i) list += i ? ",[0,0,0]" : "[0,0,0]";
+    return list + "]";
+}
 
 TEST_P(BadSceneFile, IsRefusedWithALineNamingFileNodeComponentAndField) {
     const BadFile& c = GetParam();
@@ -50,14 +95,62 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(node "A" component "Probe" field "target": no node at path "A/Missing")"},
         BadFile{"PathWithoutTheComponent", R"({"nodes": [{"name": "A", "components": [{"component": "Probe", "peer": "B"}]}, {"name": "B"}]})",
                 R"(field "peer": "B" has nothing of the field's type)"},
-        BadFile{"UnknownNodeField", R"({"nodes": [{"name": "A", "colour": 3}]})", R"(node "A" field "colour": unknown node field)"},
+        BadFile{"UnknownNodeField", R"({"nodes": [{"name": "A", "colour": 3}]})", R"(node "A" field "colour": unknown field)"},
         BadFile{"BadLayer", R"({"nodes": [{"name": "A", "layer": "NoSuchLayer"}]})", R"(node "A" field "layer")"},
         BadFile{"MissingPrefab", R"({"nodes": [{"name": "A", "prefab": "prefabs/none.json"}]})", R"(cannot load prefab "prefabs/none.json")"},
         BadFile{"UnknownActionMethod",
                 R"({"nodes": [{"name": "A", "components": [{"component": "Probe"}]},
                    {"name": "Button", "components": [{"component": "ActionHolder", "onClick": {"entries": [
                      {"target": "A", "component": "Probe", "method": "Explode"}]}}]}]})",
-                R"(no method "Explode" on component "Probe")"}),
+                R"(no method "Explode" on component "Probe")"},
+        // A wrong JSON type wherever the loader reads a value.
+        BadFile{"SceneNameIsANumber", R"({"name": 5, "nodes": []})", R"(field "name": expected a scene name of at most 256 bytes, got an integer)"},
+        BadFile{"NodesIsAnObject", R"({"nodes": {}})", R"(field "nodes": expected an array, got an object)"},
+        BadFile{"NodeIsANumber", R"({"nodes": [5]})", "a node must be an object, got an integer"},
+        BadFile{"NodeNameIsANumber", R"({"nodes": [{"name": 5}]})", R"(field "name": expected a string, got an integer)"},
+        BadFile{"TagIsANumber", R"({"nodes": [{"name": "A", "tag": 5}]})", R"(node "A" field "tag": expected a string, got an integer)"},
+        BadFile{"ActiveIsAString", R"({"nodes": [{"name": "A", "active": "yes"}]})", R"(node "A" field "active": expected a boolean, got a string)"},
+        BadFile{"LayerBeyond32Bits", R"({"nodes": [{"name": "A", "layer": 4294967296}]})",
+                R"(node "A" field "layer": expected a layer name or a number from 0 to 31, got 4294967296)"},
+        BadFile{"LayerIsAnObject", R"({"nodes": [{"name": "A", "layer": {}}]})", "from 0 to 31, got an object"},
+        BadFile{"ComponentsIsANumber", R"({"nodes": [{"name": "A", "components": 7}]})", R"(node "A" field "components": expected an array, got an integer)"},
+        BadFile{"ChildrenIsAnObject", R"({"nodes": [{"name": "A", "children": {}}]})", R"(node "A" field "children": expected an array, got an object)"},
+        BadFile{"ComponentIsANumber", R"({"nodes": [{"name": "A", "components": [7]}]})", R"(node "A": a component must be an object, got an integer)"},
+        BadFile{"ComponentTypeIsANumber", R"({"nodes": [{"name": "A", "components": [{"component": 7}]}]})",
+                R"(node "A": a component needs its type name in "component")"},
+        BadFile{"EnabledIsAString", R"({"nodes": [{"name": "A", "components": [{"component": "Probe", "enabled": "no"}]}]})",
+                R"(component "Probe" field "enabled": expected a boolean, got a string)"},
+        BadFile{"PrefabIsANumber", R"({"nodes": [{"name": "A", "prefab": 5}]})", R"(field "prefab": expected a prefab path, got an integer)"},
+        BadFile{"OverridesIsAString", Instance(R"("all")"), R"(node "T" field "overrides": expected an array, got a string)"},
+        BadFile{"OverrideIsANumber", Instance("[3]"), R"(field "overrides"[0]: expected an object, got an integer)"},
+        BadFile{"OverrideNodeIsANumber", Instance(R"([{"node": 5, "fields": {}}])"),
+                R"(node "T" field "overrides"[0] field "node": expected a string, got an integer)"},
+        BadFile{"OverrideComponentIsANumber", Instance(R"([{"component": 7, "fields": {}}])"),
+                R"(field "overrides"[0] field "component": expected a string, got an integer)"},
+        BadFile{"OverrideNodeFieldsIsANumber", Instance(R"([{"node": "Inner", "fields": 3}])"),
+                R"(node "T/Inner": expected an object of node fields, got an integer)"},
+        BadFile{"OverrideComponentFieldsIsAList", Instance(R"([{"component": "Probe", "fields": []}])"),
+                R"(node "T" component "Probe": expected an object, got an array)"},
+        BadFile{"StringFieldIsANumber", ProbeWith(R"("label": 5)"), R"(field "label": expected a string, got an integer)"},
+        BadFile{"IntegerBeyond32Bits", ProbeWith(R"("counter": 4294967296)"), R"(field "counter": expected a 32-bit integer, got an integer)"},
+        BadFile{"IntegerBeyond64Bits", ProbeWith(R"("counter": 18446744073709551615)"), R"(field "counter": expected a 32-bit integer)"},
+        BadFile{"ReferenceIsANumber", ProbeWith(R"("target": 5)"), R"(field "target": expected a node path or an "@asset" name, got an integer)"},
+        BadFile{"ListIsAString", ProbeWith(R"("points": "many")"), R"(field "points": expected an array, got a string)"},
+        BadFile{"RotationOfLengthZero", R"({"nodes": [{"name": "A", "components": [{"component": "RecordHolder", "facing": [0, 0, 0, 0]}]}]})",
+                R"(field "facing": a quaternion of length 0 is no rotation)"},
+        BadFile{"LayerNameIsANumber", R"({"nodes": [{"name": "A", "components": [{"component": "RecordHolder", "mask": [5]}]}]})",
+                R"(field "mask": no layer named an integer)"},
+        // Nesting, sizes and text that would break the error line.
+        BadFile{"ArraysNestedPastTheLimit", R"({"nodes": [{"name": "A", "components": [{"component": "Probe", "points": )" + NestedArrays(300) + "}]}]}",
+                "nested deeper than 256 levels at byte "},
+        BadFile{"NodesNestedPastTheLimit", NestedNodes(200), "nested deeper than 256 levels at byte "},
+        BadFile{"AListTooLong", ProbeWith(R"("points": )" + ManyPoints(100001)), R"(field "points": a list of more than 100000 elements)"},
+        BadFile{"ListsTooLongTogether", ManyRoutes(11, 100000), R"(component "RecordHolder" field "route": more than 1000000 list elements in one file)"},
+        BadFile{"AStringTooLong", ProbeWith(R"("label": ")" + std::string(70000, 'x') + "\""), R"(field "label": a string longer than 65536 bytes)"},
+        BadFile{"ANameTooLong", R"({"nodes": [{"name": ")" + std::string(300, 'n') + R"("}]})", R"(field "name": a name longer than 256 bytes)"},
+        BadFile{"AKeyWithANewline", R"({"nodes": [{"name": "A", "co\nlour": 1}]})", R"(node "A" field "co\x0alour": unknown field)"},
+        BadFile{"ANameWithANewline", R"({"nodes": [{"name": "A\nB", "components": [{"component": "Nope"}]}]})",
+                R"(node "A\x0aB" component "Nope": unknown component type)"}),
     [](const ::testing::TestParamInfo<BadFile>& p) { return std::string(p.param.name); });
 
 TEST(SceneLoader, ARefusedLoadKeepsTheRunningScene) {

@@ -11,7 +11,7 @@
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/singleton.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 #include "support/probe_components.hpp"
 
 namespace hm {

@@ -194,6 +194,13 @@ TEST_F(Queries, CollidersFollowTheirNodesAtOnce) {
              s.Find("Wall")->SetParent(carrier, false);
          },
          kAll, "Carrier/Wall", 1.5f},
+        {"AncestorMovedAfterAdoptingIt",
+         [](Scene& s) {
+             Node* carrier = s.CreateNode("Carrier");
+             s.Find("Wall")->SetParent(carrier);
+             carrier->SetPosition({0, 0, -6});
+         },
+         kAll, "Carrier/Wall", 3.5f},
         {"BoxResized", [](Scene& s) { s.Find("Wall")->GetComponent<BoxCollider>()->SetSize({4, 4, 3}); }, kAll,
          "Wall", 8.5f},
     };
@@ -207,6 +214,26 @@ TEST_F(Queries, CollidersFollowTheirNodesAtOnce) {
         EXPECT_EQ(RayTarget({0, 0, 0}, c.mask, &distance), expectedName) << c.name;
         EXPECT_NEAR(distance, c.distance, 1e-3f) << c.name;
     }
+}
+
+// A sync reads only the colliders whose node moved: one that stood still for many steps
+// is read again the moment it, or an ancestor, moves or changes layer.
+TEST_F(Queries, ACollidersThatStoodStillForManyStepsFollowItsNextMove) {
+    Node* carrier = scene->CreateNode("Carrier");
+    Get("Wall").SetParent(carrier);
+    Steps(30);
+    ASSERT_EQ(RayTarget({0, 0, 0}), "Wall");
+    carrier->SetPosition({0, 0, -6});
+    float distance = 0;
+    EXPECT_EQ(RayTarget({0, 0, 0}, kAll, &distance), "Wall");
+    EXPECT_NEAR(distance, 3.5f, 1e-3f);
+    Steps(30);
+    Get("Carrier/Wall").SetLayer(20);
+    EXPECT_EQ(RayTarget({0, 0, 0}, ~Layers::Bit(20)), "HeadZone");
+    carrier->SetPosition({0, 0, 0});
+    Get("Carrier/Wall").SetLayer(0);
+    EXPECT_EQ(RayTarget({0, 0, 0}, kAll, &distance), "Wall");
+    EXPECT_NEAR(distance, 9.5f, 1e-3f);
 }
 
 TEST_F(Queries, ARayFromTheCameraThroughTheScreenCentreMeetsWhatIsAhead) {

@@ -8,7 +8,7 @@
 
 #include "platform/core/log.hpp"
 #include "platform/services/services_test_support.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 
 namespace hm {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/core/log.hpp"
 #include "platform/services/services_test_support.hpp"
 #include "platform/services/state_directory.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
 
 namespace hm {
 namespace {

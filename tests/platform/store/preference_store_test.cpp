@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
-#include "platform/store/store_test_support.hpp"
+#include "support/profile_store.hpp"
+#include "support/unprivileged.hpp"
 
 namespace hm {
 namespace {
@@ -160,6 +161,21 @@ const Damage kDamages[] = {
      }},
     {"ForeignDatabase",
      [](const std::string& path) { ExecuteSql(path, "CREATE TABLE prefs (name TEXT, amount INTEGER)"); }},
+    // Every write would fail against these, so the profile would never be saved.
+    {"TableWithoutPrimaryKey",
+     [](const std::string& path) {
+         ExecuteSql(path, "CREATE TABLE prefs (key TEXT, kind TEXT, value ANY);"
+                          "INSERT INTO prefs VALUES ('Key5', 'int', 5)");
+     }},
+    {"KeyAndKindAsPrimaryKey",
+     [](const std::string& path) {
+         ExecuteSql(path, "CREATE TABLE prefs (key TEXT, kind TEXT, value ANY, PRIMARY KEY (key, kind));"
+                          "INSERT INTO prefs VALUES ('Key5', 'int', 5)");
+     }},
+    {"View",
+     [](const std::string& path) {
+         ExecuteSql(path, "CREATE VIEW prefs AS SELECT 'Key5' AS key, 'int' AS kind, 5 AS value");
+     }},
 };
 
 class DamagedProfileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<Damage> {};
@@ -242,6 +258,147 @@ TEST_F(PreferenceStoreTest, FailedSavesAreLoggedOnceKeptInMemoryAndCaughtUp) {
     EXPECT_EQ(reopened->GetInt("GemCoins"), 4);
     EXPECT_EQ(reopened->GetInt("SuperShoot"), 2);
 }
+
+// The earlier table gave its value column numeric affinity: these strings came back as numbers.
+TEST_F(PreferenceStoreTest, StringsThatLookLikeNumbersKeepTheirText) {
+    const std::vector<std::string> texts = {"007", "1.50", "12", "1e3", " 5", "-0", "0x10", "9223372036854775808",
+                                            "12345678901234567890123456789012"};
+    {
+        auto store = PreferenceStore::Open(path_);
+        for (std::size_t i = 0; i < texts.size(); ++i) store->SetString("Text" + std::to_string(i), texts[i]);
+        store->SetFloat("Whole", 1.0f);
+    }
+    auto store = PreferenceStore::Open(path_);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(store->GetString("Text" + std::to_string(i), "absent"), texts[i]);
+        EXPECT_EQ(QueryText(path_, "SELECT typeof(value) FROM prefs WHERE key = 'Text" + std::to_string(i) + "'"),
+                  "text");
+    }
+    EXPECT_EQ(store->GetFloat("Whole"), 1.0f);
+    EXPECT_EQ(QueryText(path_, "SELECT typeof(value) FROM prefs WHERE key = 'Whole'"), "real");
+}
+
+// Every row of a file as "key|kind|value" lines, in key order.
+std::vector<std::string> RawRows(const std::string& path) {
+    std::vector<std::string> rows;
+    const int count = std::stoi(QueryText(path, "SELECT count(*) FROM prefs"));
+    for (int row = 0; row < count; ++row) {
+        rows.push_back(QueryText(path, "SELECT key || '|' || kind || '|' || value FROM prefs ORDER BY key LIMIT 1 "
+                                       "OFFSET " + std::to_string(row)));
+    }
+    return rows;
+}
+
+// Whether the store reads a "key|kind|value" row of the file as that value.
+bool ReadsAsRow(const PreferenceStore& store, const std::string& row) {
+    const std::size_t kindAt = row.find('|') + 1;
+    const std::size_t valueAt = row.find('|', kindAt) + 1;
+    const std::string key = row.substr(0, kindAt - 1);
+    const std::string kind = row.substr(kindAt, valueAt - kindAt - 1);
+    const std::string value = row.substr(valueAt);
+    if (kind == "int") return store.GetInt(key, -999) == std::stoi(value);
+    if (kind == "float") return store.GetFloat(key, -999.0f) == std::stof(value);
+    return store.GetString(key, "absent") == value;
+}
+
+// A profile the game wrote before its table was STRICT: a won sandbox run's first-run profile.
+TEST_F(PreferenceStoreTest, AProfileWrittenBeforeTheStrictTableReadsTheSameAndIsBroughtUpToDate) {
+    fs::copy_file(std::string(HARROWMARK_TEST_DIR) + "/platform/store/fixtures/profile_written_before_strict.sqlite",
+                  path_);
+    ASSERT_EQ(QueryText(path_, "SELECT strict FROM pragma_table_list WHERE name = 'prefs'"), "0");
+    // The old table stored this string as the number 12; its text comes back.
+    ASSERT_EQ(ExecuteSql(path_, "INSERT INTO prefs VALUES ('Nickname', 'string', '12')"), SQLITE_OK);
+    ASSERT_EQ(QueryText(path_, "SELECT typeof(value) FROM prefs WHERE key = 'Nickname'"), "integer");
+    const std::vector<std::string> before = RawRows(path_);
+    ASSERT_GT(before.size(), 100u);
+
+    LogCapture log;
+    auto store = PreferenceStore::Open(path_);
+    EXPECT_TRUE(log.Lines().empty()) << log.Joined();
+    EXPECT_EQ(QueryText(path_, "SELECT strict FROM pragma_table_list WHERE name = 'prefs'"), "1");
+    EXPECT_EQ(RawRows(path_), before);
+    for (const std::string& row : before) EXPECT_TRUE(ReadsAsRow(*store, row)) << row;
+    EXPECT_EQ(store->GetFloat("MusicVolume"), 0.5f);
+    EXPECT_EQ(store->GetString("Nickname"), "12");
+    EXPECT_EQ(QueryText(path_, "SELECT typeof(value) FROM prefs WHERE key = 'Nickname'"), "text");
+    store->SetString("Nickname", "007");
+    store.reset();
+    EXPECT_EQ(PreferenceStore::Open(path_)->GetString("Nickname"), "007");
+}
+
+// A value the game cannot hold is named in the log by a short, escaped form of its key.
+TEST_F(PreferenceStoreTest, KeysFromTheFileAreShortenedAndEscapedInTheLog) {
+    PreferenceStore::Open(path_)->SetInt("GoldCoins", 20);
+    const std::string hostileKey = std::string(50 * 1024 * 1024, 'k') + "\n[error] forged line";
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path_.c_str(), &connection), SQLITE_OK);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(connection, "INSERT INTO prefs VALUES (?1, 'int', 'lots')", -1, &insert, nullptr);
+    sqlite3_bind_text(insert, 1, hostileKey.data(), static_cast<int>(hostileKey.size()), SQLITE_STATIC);
+    EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
+    sqlite3_finalize(insert);
+    sqlite3_close(connection);
+
+    LogCapture log;
+    auto store = PreferenceStore::Open(path_);
+    EXPECT_EQ(store->GetInt("GoldCoins"), 20);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_LT(log.Lines()[0].size(), 400u);
+    EXPECT_EQ(log.Lines()[0].find('\n'), std::string::npos);
+    EXPECT_TRUE(log.Contains(std::to_string(hostileKey.size()) + " bytes")) << log.Lines()[0];
+}
+
+// A good profile that this user may not write is never set aside: it is played from memory
+// (read, where it can be read) and the log says once that progress will not be saved.
+struct Refusal {
+    const char* name;
+    fs::perms fileMode;
+    fs::perms folderMode;
+    bool readable;
+};
+
+const Refusal kRefusals[] = {
+    {"ReadOnlyFile", fs::perms(0444), fs::perms(0755), true},
+    {"ReadOnlyFolder", fs::perms(0644), fs::perms(0555), true},
+    {"WriteOnlyFile", fs::perms(0222), fs::perms(0755), false},
+    {"FileWithoutPermissions", fs::perms(0000), fs::perms(0755), false},
+};
+
+class UnwritableProfileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<Refusal> {};
+
+std::string Check(bool holds, const std::string& what) { return holds ? std::string() : what + "; "; }
+
+TEST_P(UnwritableProfileTest, IsPlayedFromMemoryAndNeverSetAside) {
+    const Refusal refusal = GetParam();
+    PreferenceStore::Open(path_)->SetInt("GoldCoins", 20);
+    const std::string bytes = ReadAll(path_);
+    testing::GiveToUnprivilegedUser(directory_.Path().string());
+    testing::GiveToUnprivilegedUser(path_);
+    fs::permissions(path_, refusal.fileMode);
+    fs::permissions(directory_.Path(), refusal.folderMode);
+
+    const testing::UnprivilegedRun run = testing::RunUnprivileged([&] {
+        LogCapture log;
+        auto store = PreferenceStore::Open(path_);
+        std::string failures;
+        failures += Check(store->GetInt("GoldCoins") == (refusal.readable ? 20 : 0), "GoldCoins read wrongly");
+        store->SetInt("GoldCoins", 35);
+        failures += Check(store->GetInt("GoldCoins") == 35, "a change is not kept in memory");
+        failures += Check(log.Lines().size() == 1 && log.Contains("will not be saved") && log.Contains(path_),
+                          "expected one line saying progress will not be saved, got: " + log.Joined());
+        return failures;
+    });
+    fs::permissions(directory_.Path(), fs::perms(0755));
+    fs::permissions(path_, fs::perms(0644));
+    if (!run.ran) GTEST_SKIP() << "cannot run as an unprivileged user, and root ignores file modes";
+    EXPECT_EQ(run.failure, "");
+    EXPECT_TRUE(FilesStartingWith(directory_.Path(), "profile.sqlite.corrupt-").empty());
+    EXPECT_EQ(ReadAll(path_), bytes);
+    EXPECT_EQ(PreferenceStore::Open(path_)->GetInt("GoldCoins"), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, UnwritableProfileTest, ::testing::ValuesIn(kRefusals),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace hm

@@ -12,6 +12,7 @@
 #include "platform/core/input.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/ui/pointer_events.hpp"
+#include "support/pointer.hpp"
 
 namespace hm::test {
 
@@ -73,12 +74,7 @@ public:
         return n ? n->GetComponent<T>() : nullptr;
     }
     void Pointer(InputEventType type, float x, float y, int pointerId = 0) {
-        InputEvent e;
-        e.type = type;
-        e.position = {x, y};
-        e.pointerId = pointerId;
-        Input::Push(e);
-        engine.Frame(1.0f / 60);
+        testing::PointerFrame(engine, type, x, y, pointerId);
     }
     void Down(float x, float y, int id = 0) { Pointer(InputEventType::PointerDown, x, y, id); }
     void Move(float x, float y, int id = 0) { Pointer(InputEventType::PointerMove, x, y, id); }
