@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "level/level_validator.hpp"
 #include "platform/app/shell.hpp"
 #include "platform/assets/asset_database.hpp"
@@ -101,9 +103,10 @@ protected:
         return path_.string();
     }
 
-    // One file per test: ctest runs the tests of this suite side by side.
+    // One file per test and process: ctest runs the tests of this suite side by side, and other
+    // checkouts may run them at the same time.
     std::filesystem::path path_ = std::filesystem::temp_directory_path() /
-                                  (std::string("harrowmark_validate_") +
+                                  (std::string("harrowmark_validate_") + std::to_string(::getpid()) + "_" +
                                    ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
 };
 
