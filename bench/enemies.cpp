@@ -145,15 +145,13 @@ BENCHMARK(BM_TenViewMeshesRebuilt)->Unit(benchmark::kMicrosecond);
 }  // namespace hm
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    hm::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double frame = reporter.nanoseconds["BM_TenGuardsOneFrame"];
-    const double meshes = reporter.nanoseconds["BM_TenViewMeshesRebuilt"];
-    if (frame > 0) std::printf("Ten guards with 90-degree cones, one frame of simulation: %.3f ms (goal < 1 ms)\n", frame / 1e6);
-    if (meshes > 0)
-        std::printf("Their ten view meshes rebuilt: %.3f ms, %.1f allocations a frame once warm (goal 0)\n", meshes / 1e6,
-                    reporter.counters["BM_TenViewMeshesRebuilt"]["allocs_per_frame"]);
-    benchmark::Shutdown();
-    return 0;
+    return hm::RunBenchmarksWithFigures(argc, argv, [](hm::FigureReporter& reporter) {
+        const double frame = reporter.nanoseconds["BM_TenGuardsOneFrame"];
+        const double meshes = reporter.nanoseconds["BM_TenViewMeshesRebuilt"];
+        if (frame > 0)
+            std::printf("Ten guards with 90-degree cones, one frame of simulation: %.3f ms (goal < 1 ms)\n", frame / 1e6);
+        if (meshes > 0)
+            std::printf("Their ten view meshes rebuilt: %.3f ms, %.1f allocations a frame once warm (goal 0)\n",
+                        meshes / 1e6, reporter.counters["BM_TenViewMeshesRebuilt"]["allocs_per_frame"]);
+    });
 }

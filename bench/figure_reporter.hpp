@@ -26,4 +26,16 @@ public:
     }
 };
 
+// A benchmark program's main: runs the benchmarks the command line asks for, then lets
+// `printFigures` state the figures of the reporter against their goals.
+template <class PrintFigures>
+int RunBenchmarksWithFigures(int argc, char** argv, PrintFigures printFigures) {
+    benchmark::Initialize(&argc, argv);
+    FigureReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    printFigures(reporter);
+    benchmark::Shutdown();
+    return 0;
+}
+
 }  // namespace hm

@@ -254,18 +254,15 @@ BENCHMARK(BM_LevelPhysicsStep)->Unit(benchmark::kMicrosecond);
 }  // namespace hm
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    hm::FigureReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double ours = reporter.nanoseconds["BM_RaycastOurs"];
-    const double raw = reporter.nanoseconds["BM_RaycastRawBullet"];
-    const double cones = reporter.nanoseconds["BM_TenViewConesOneFrame"];
-    if (ours > 0 && raw > 0)
-        std::printf("Raycast, 200 boxes: ours %.0f ns, raw Bullet %.0f ns per ray: %.2fx (goal <= 1.2x)\n",
-                    ours / hm::kRayCount, raw / hm::kRayCount, ours / raw);
-    if (cones > 0)
-        std::printf("Ten view cones of %d + %d rays, one frame: %.3f ms (goal < 1 ms)\n", hm::kConeRays, hm::kEdgeRays,
-                    cones / 1e6);
-    benchmark::Shutdown();
-    return 0;
+    return hm::RunBenchmarksWithFigures(argc, argv, [](hm::FigureReporter& reporter) {
+        const double ours = reporter.nanoseconds["BM_RaycastOurs"];
+        const double raw = reporter.nanoseconds["BM_RaycastRawBullet"];
+        const double cones = reporter.nanoseconds["BM_TenViewConesOneFrame"];
+        if (ours > 0 && raw > 0)
+            std::printf("Raycast, 200 boxes: ours %.0f ns, raw Bullet %.0f ns per ray: %.2fx (goal <= 1.2x)\n",
+                        ours / hm::kRayCount, raw / hm::kRayCount, ours / raw);
+        if (cones > 0)
+            std::printf("Ten view cones of %d + %d rays, one frame: %.3f ms (goal < 1 ms)\n", hm::kConeRays,
+                        hm::kEdgeRays, cones / 1e6);
+    });
 }
