@@ -258,6 +258,11 @@ private:
         Play(all);
         for (float scale : {1.0f, 0.4f}) {
             if (OutOfTime() || std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); })) break;
+            // Enough clean kills to fill the beam: finer aims would not change the next round.
+            const long clean = std::count_if(all.begin(), all.end(), [](const Candidate& c) {
+                return Progresses(c) && c.result.alerts == c.parent->probe.alerts;
+            });
+            if (clean >= 4L * options_.beamWidth) break;
             std::vector<std::size_t> order = Order(all);
             std::vector<Candidate> refined;
             int aims = 0;
@@ -333,7 +338,8 @@ Solution Search::RunPass(bool specialsEverywhere) {
     for (int depth = 0; !beam.empty(); ++depth) {
         const int position = beam.front().probe.positionIndex + 1;
         Say("shot " + std::to_string(depth + 1) + ": " + std::to_string(beam.size()) + " prefixes, " +
-            std::to_string(static_cast<long>(Elapsed())) + " s");
+            std::to_string(static_cast<long>(Elapsed())) + " s, " + std::to_string(pool_.runs()) + " runs of " +
+            std::to_string(pool_.runs() ? pool_.framesRun() / pool_.runs() : 0) + " frames on average");
         std::vector<Candidate> all = Explore(beam, specialsEverywhere);
         const auto anyProgress = [&all] { return std::any_of(all.begin(), all.end(), Progresses); };
         bool stuck = !anyProgress() || std::none_of(all.begin(), all.end(), [this](const Candidate& c) {

@@ -198,11 +198,19 @@ int RunSolverCommand(const std::vector<std::string>& args, std::ostream& out, st
         err << "harrowmark-solve: " << error << "\n" << SolverUsage();
         return 2;
     }
+    const std::string stem = Stem(level) + (o.linearOnly ? ".linear" : "");
+    const fs::path dir(o.writeDir);
     if (!o.writeDir.empty()) {
         std::error_code failure;
         fs::create_directories(o.writeDir, failure);
         if (!fs::is_directory(o.writeDir, failure)) {
             err << "harrowmark-solve: cannot make the folder " << o.writeDir << "\n";
+            return 2;
+        }
+        // The script must never take the place of the level it solves.
+        const fs::path levelFile = fs::path(level).is_absolute() ? fs::path(level) : fs::path(AssetDatabase::FullPath(level));
+        if (fs::weakly_canonical(dir / (stem + ".json"), failure) == fs::weakly_canonical(levelFile, failure)) {
+            err << "harrowmark-solve: --write " << o.writeDir << " would write the solution over the level itself\n";
             return 2;
         }
     }
@@ -223,8 +231,6 @@ int RunSolverCommand(const std::vector<std::string>& args, std::ostream& out, st
     out << ScriptText(solution.script);
     out << report.dump() << std::endl;
     if (!o.writeDir.empty()) {
-        const std::string stem = Stem(level) + (o.linearOnly ? ".linear" : "");
-        const fs::path dir(o.writeDir);
         if (!WriteText(dir / (stem + ".json"), ScriptText(solution.script)) ||
             !WriteText(dir / (stem + ".report.json"), report.dump(2) + "\n")) {
             err << "harrowmark-solve: cannot write the solution into " << o.writeDir << "\n";

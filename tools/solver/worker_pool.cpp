@@ -130,8 +130,14 @@ void WorkerPool::Stop(Worker& worker) {
 }
 
 std::vector<RunResult> WorkerPool::RunAll(const std::vector<RunRequest>& requests) {
-    std::vector<RunResult> results(requests.size());
+    std::vector<RunResult> results = Dispatch(requests);
     runs_ += static_cast<long>(requests.size());
+    for (const RunResult& r : results) frames_ += r.endFrame;
+    return results;
+}
+
+std::vector<RunResult> WorkerPool::Dispatch(const std::vector<RunRequest>& requests) {
+    std::vector<RunResult> results(requests.size());
     if (workers_.empty()) {
         for (std::size_t i = 0; i < requests.size(); ++i) results[i] = RunLevel(requests[i]);
         return results;

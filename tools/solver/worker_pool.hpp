@@ -24,6 +24,7 @@ public:
     std::vector<RunResult> RunAll(const std::vector<RunRequest>& requests);
     int jobs() const { return jobs_; }
     long runs() const { return runs_; }
+    long framesRun() const { return frames_; }
 
 private:
     struct Worker {
@@ -32,6 +33,7 @@ private:
         int fromWorker = -1;
         long busyWith = -1;  // the request it runs, or -1
     };
+    std::vector<RunResult> Dispatch(const std::vector<RunRequest>& requests);
     bool Spawn(Worker& worker);
     void Stop(Worker& worker);
 
@@ -39,6 +41,7 @@ private:
     std::string assets_;
     std::vector<Worker> workers_;
     long runs_ = 0;
+    long frames_ = 0;
 };
 
 // The worker's side, also used in-process: one request in, one result out.
