@@ -30,6 +30,10 @@ struct RunRequest {
     long maxFrames = 20000;
     // Record each guard's head, every frame of the lookahead (a probe for aiming).
     bool recordGuards = false;
+    // At the end, the path of every shape at every whole degree of aim from the position's aim
+    // point, the muzzle this far from it (forward along the aim, to its right, up): the game's
+    // own preview of where a bullet would fly, walls and mirrors included.
+    std::vector<float> fanMuzzle;
 
     Json ToJson() const;
     static RunRequest FromJson(const Json& json);
@@ -51,8 +55,8 @@ struct RunResult {
     long endFrame = 0;    // the last frame run
     long readyFrame = 0;  // the first frame the player may act after the judged shot (0: never)
     long wonFrame = 0;    // the frame the level was won (0: not won)
-    // How near the judged shot's bullet came to a living guard's head, in metres (a large
-    // number when it fired no bullet).
+    // How near the judged shot's bullet came to the head of a guard still standing at the
+    // end, in metres (a large number when it fired no bullet or no guard stands).
     float headMiss = 1e9f;
     HudState hud;  // the HUD when the player got ready
     std::vector<std::string> firedShapes;  // the shape of each shot fired, in order
@@ -63,6 +67,11 @@ struct RunResult {
     // (NaN once dead), and the aim point of the player's position.
     std::vector<std::vector<float>> guardHeads;
     std::vector<float> aimPoint;
+    // Where the muzzle stood at the end while the player aimed (forward, right, up from the
+    // player along the aim); empty when not aiming.
+    std::vector<float> muzzle;
+    // The fan asked for: for each shape, for each degree, the path's points as x, z pairs.
+    std::vector<std::vector<std::vector<float>>> fans;
 
     Json ToJson() const;
     static RunResult FromJson(const Json& json);
@@ -73,6 +82,9 @@ struct RunResult {
 void PrepareProcess(const std::string& assets);
 
 RunResult RunLevel(const RunRequest& request);
+
+// Degrees between two paths of a fan.
+constexpr int kFanSteps = 360;
 
 // The profile keys of the five special stocks, in the report's order.
 const std::vector<std::string>& StockKeys();
