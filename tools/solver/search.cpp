@@ -126,20 +126,24 @@ float PathMiss(const std::vector<float>& path, const std::vector<float>& track, 
     return best;
 }
 
-// The aim, to the degree, whose preview path (the probe's fan for this shape) meets the guard's
-// head as the bullet arrives, for a shot released `release` frames after the decision point;
-// false when no degree comes within a head's reach.
-bool AimAlongFan(const RunResult& probe, int guard, long release, Shot& shot) {
+// The aim, to the degree, whose preview path (the probe's fan for this shape) meets the heads
+// of all these guards as the bullet arrives (two for a super shot through both), for a shot
+// released `release` frames after the decision point; false when no degree comes within a
+// head's reach of each.
+bool AimAlongFan(const RunResult& probe, const std::vector<int>& guards, long release, Shot& shot) {
     const std::size_t shape = static_cast<std::size_t>(shot.shape);
-    if (shape >= probe.fans.size() || guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
-    const std::vector<float>& track = probe.guardHeads[static_cast<std::size_t>(guard)];
+    if (shape >= probe.fans.size() || guards.empty()) return false;
+    for (int guard : guards)
+        if (guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
     const float speed = shot.shape == ShotShape::CurveLeft || shot.shape == ShotShape::CurveRight ? kCurvedMetresPerFrame
                                                                                                     : kBulletMetresPerFrame;
     float bestMiss = kReachOfAHead;
     int bestStep = -1;
     const std::vector<std::vector<float>>& fan = probe.fans[shape];
     for (std::size_t step = 0; step < fan.size(); ++step) {
-        const float miss = PathMiss(fan[step], track, release, speed);
+        float miss = 0;
+        for (int guard : guards)
+            miss = std::max(miss, PathMiss(fan[step], probe.guardHeads[static_cast<std::size_t>(guard)], release, speed));
         if (miss < bestMiss) {
             bestMiss = miss;
             bestStep = static_cast<int>(step);
@@ -222,10 +226,15 @@ private:
         shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
         const std::vector<int> living = LivingGuards(parent.probe);
         if (aimed && !living.empty()) {
-            const int guard = living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))];
+            std::vector<int> targets = {living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))]};
+            // A super shot flies on through a guard: now and then it is aimed to take two.
+            if (shot.super && living.size() >= 2 && sampler_.Unit() < 0.6) {
+                const int second = living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))];
+                if (second != targets.front()) targets.push_back(second);
+            }
             const long release = shot.wait + TapCount(shot, parent.probe.hud) + kDragFrames + shot.hold;
             if (shot.shape != ShotShape::Straight) shot.length = 1;  // the fan's curves bend as a full drag does
-            if (AimAlongFan(parent.probe, guard, release, shot)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.5f));
+            if (AimAlongFan(parent.probe, targets, release, shot)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.5f));
         }
         return shot;
     }
@@ -304,8 +313,10 @@ private:
         });
     }
 
-    bool Enough(const std::vector<Candidate>& all) const {
-        return OutOfTime() || CleanKills(all) >= 4L * options_.beamWidth ||
+    // Whether more samples or finer aims can wait: a goal is in, the time is up, or (unless the
+    // search is after more than clean kills) enough clean kills fill the next beam.
+    bool Enough(const std::vector<Candidate>& all, bool exhaustive) const {
+        return OutOfTime() || (!exhaustive && CleanKills(all) >= 4L * options_.beamWidth) ||
                std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); });
     }
 
@@ -314,7 +325,7 @@ private:
     std::vector<Candidate> Explore(const std::vector<Prefix>& beam, bool specials) {
         std::vector<Candidate> all;
         constexpr int kRounds = 4;
-        for (int round = 0; round < kRounds && !(round > 0 && Enough(all)); ++round) {
+        for (int round = 0; round < kRounds && !(round > 0 && Enough(all, specials)); ++round) {
             std::vector<Candidate> batch;
             for (const Prefix& parent : beam) {
                 const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
@@ -326,7 +337,7 @@ private:
         }
         for (float scale : {1.0f, 0.4f}) {
             // Enough clean kills to fill the beam: finer aims would not change the next round.
-            if (Enough(all)) break;
+            if (Enough(all, specials)) break;
             std::vector<std::size_t> order = Order(all);
             std::vector<Candidate> refined;
             int aims = 0;
