@@ -25,6 +25,8 @@ constexpr float kReachOfAHead = 0.6f;
 // The muzzle's place from the player while aiming (forward, right, up), until the first
 // position's aim has measured it.
 const std::vector<float> kDefaultMuzzle = {0.97f, 0.22f, 1.70f};
+// Prefixes kept in the beam must be ready this many frames apart: the next guard's timing differs.
+constexpr long kDistinctFrames = 20;
 // Frames a replay runs past the win so that its summary reads the settled end.
 constexpr long kFramesAfterWin = 30;
 
@@ -137,20 +139,33 @@ bool AimAlongFan(const RunResult& probe, const std::vector<int>& guards, long re
         if (guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
     const float speed = shot.shape == ShotShape::CurveLeft || shot.shape == ShotShape::CurveRight ? kCurvedMetresPerFrame
                                                                                                     : kBulletMetresPerFrame;
-    float bestMiss = kReachOfAHead;
-    int bestStep = -1;
     const std::vector<std::vector<float>>& fan = probe.fans[shape];
-    for (std::size_t step = 0; step < fan.size(); ++step) {
+    const int steps = static_cast<int>(fan.size());
+    if (steps < 3) return false;
+    const auto missAt = [&](int step) {
         float miss = 0;
         for (int guard : guards)
-            miss = std::max(miss, PathMiss(fan[step], probe.guardHeads[static_cast<std::size_t>(guard)], release, speed));
+            miss = std::max(miss, PathMiss(fan[static_cast<std::size_t>((step + steps) % steps)],
+                                           probe.guardHeads[static_cast<std::size_t>(guard)], release, speed));
+        return miss;
+    };
+    float bestMiss = kReachOfAHead;
+    int bestStep = -1;
+    for (int step = 0; step < steps; ++step) {
+        const float miss = missAt(step);
         if (miss < bestMiss) {
             bestMiss = miss;
-            bestStep = static_cast<int>(step);
+            bestStep = step;
         }
     }
     if (bestStep < 0) return false;
-    shot.angleDegrees = static_cast<float>(bestStep) * 360.0f / static_cast<float>(fan.size());
+    // Between the degrees: the miss grows on either side as a V, whose low point lies towards
+    // the nearer neighbour.
+    const float before = missAt(bestStep - 1);
+    const float after = missAt(bestStep + 1);
+    const float spread = std::max(before, after) - bestMiss;
+    const float between = spread > 1e-6f ? std::clamp(0.5f * (before - after) / spread, -0.5f, 0.5f) : 0.0f;
+    shot.angleDegrees = Wrap((static_cast<float>(bestStep) + between) * 360.0f / static_cast<float>(steps));
     return true;
 }
 
@@ -234,7 +249,7 @@ private:
             }
             const long release = shot.wait + TapCount(shot, parent.probe.hud) + kDragFrames + shot.hold;
             if (shot.shape != ShotShape::Straight) shot.length = 1;  // the fan's curves bend as a full drag does
-            if (AimAlongFan(parent.probe, targets, release, shot)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.5f));
+            if (AimAlongFan(parent.probe, targets, release, shot)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.3f));
         }
         return shot;
     }
@@ -260,9 +275,14 @@ private:
         return c;
     }
 
-    void Play(std::vector<Candidate>& candidates) {
+    // Plays the candidates; `lookahead` frames past the next decision point show the alerts a
+    // shot sets off later.
+    void Play(std::vector<Candidate>& candidates, long lookahead = RunRequest{}.lookahead) {
         std::vector<RunRequest> requests;
-        for (const Candidate& c : candidates) requests.push_back(Request(c.script, c.planned.releaseFrame));
+        for (const Candidate& c : candidates) {
+            requests.push_back(Request(c.script, c.planned.releaseFrame));
+            requests.back().lookahead = lookahead;
+        }
         std::vector<RunResult> results = pool_.RunAll(requests);
         for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i].result = std::move(results[i]);
     }
@@ -287,7 +307,10 @@ private:
         if (wa != wb) return wa;
         if (a.result.kills != b.result.kills) return a.result.kills > b.result.kills;
         if (a.result.scorePotential != b.result.scorePotential) return a.result.scorePotential > b.result.scorePotential;
-        if (a.result.alerts != b.result.alerts) return a.result.alerts < b.result.alerts;
+        if (a.result.alertsAtReady != b.result.alertsAtReady) return a.result.alertsAtReady < b.result.alertsAtReady;
+        // Alerts still to come (a guard finding a body) may be prevented by the next shot: a
+        // lesser fault than the shot's own.
+        if (a.result.LateAlerts() != b.result.LateAlerts()) return a.result.LateAlerts() < b.result.LateAlerts();
         const int sa = Specials(a.planned.shot), sb = Specials(b.planned.shot);
         if (sa != sb) return sa < sb;
         // Nearer to one more kill (a miss, or a super shot lining up a second guard).
@@ -309,7 +332,7 @@ private:
     // Sampling and refining at the beam's decision points; `specials` lets shots use stock.
     long CleanKills(const std::vector<Candidate>& all) const {
         return std::count_if(all.begin(), all.end(), [](const Candidate& c) {
-            return Progresses(c) && c.result.alerts == c.parent->probe.alerts;
+            return Progresses(c) && c.result.alertsAtReady == c.parent->probe.alertsAtReady;
         });
     }
 
@@ -367,8 +390,10 @@ private:
         const Shot& shot = c.planned.shot;
         s << ShotShapeName(shot.shape) << (shot.silenced ? " silenced" : "") << (shot.super ? " super" : "")
           << (shot.slowMotion ? " slow-motion" : "") << " at " << std::lround(shot.angleDegrees) << "° after "
-          << shot.wait << " frames: " << c.result.kills << "/" << c.result.guards << " guards, " << c.result.alerts
-          << " alerts, score " << c.result.score << ", " << c.result.outcome;
+          << shot.wait << " frames: " << c.result.kills << "/" << c.result.guards << " guards, " << c.result.alertsAtReady
+          << " alerts";
+        if (c.result.LateAlerts() > 0) s << " (" << c.result.LateAlerts() << " more soon after)";
+        s << ", score " << c.result.scoreAtReady << ", " << c.result.outcome;
         if (c.result.bystanderHit) s << ", touches bystander " << c.result.bystanderName;
         if (!Progresses(c) && c.result.headMiss < 1e8f) s << ", misses a head by " << std::round(c.result.headMiss * 100) / 100 << " m";
         return s.str();
@@ -454,7 +479,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
             if (!Progresses(c) || c.result.outcome == "won" || !c.result.readyFrame) continue;
             const bool duplicate = std::any_of(next.begin(), next.end(), [&c](const Prefix& p) {
                 return p.probe.kills == c.result.kills && p.probe.scorePotential == c.result.scorePotential &&
-                       std::abs(p.probe.readyFrame - c.result.readyFrame) <= 3;
+                       std::abs(p.probe.readyFrame - c.result.readyFrame) <= kDistinctFrames;
             });
             if (duplicate) continue;
             Prefix p;
@@ -525,17 +550,18 @@ double Search::Difficulty(const Solution& solution, int& samples) {
             shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
             sampled.push_back(Make(prefix, shot));
         }
-        Play(sampled);
+        // Only the shot's own verdict counts here, not what follows it.
+        Play(sampled, 0);
         // The solution's own shot sets the bar.
         Candidate own = Make(prefix, planned.shot);
         std::vector<Candidate> ownList{own};
-        Play(ownList);
+        Play(ownList, 0);
         const RunResult& bar = ownList.front().result;
         int good = 0;
         for (const Candidate& c : sampled) {
             const RunResult& r = c.result;
             const bool asGood = r.error.empty() && !r.bystanderHit && r.outcome != "lost" && r.kills >= bar.kills &&
-                                r.alerts <= bar.alerts;
+                                r.alertsAtReady <= bar.alertsAtReady;
             good += asGood ? 1 : 0;
         }
         logProduct += std::log10(std::max(0.5, static_cast<double>(good)) / samples);
