@@ -321,6 +321,8 @@ private:
         return a.result.headMiss < b.result.headMiss;
     }
 
+    int BeamWidth() const { return options_.beamWidth * widen_; }
+
     static int Specials(const Shot& shot) {
         return (shot.shape != ShotShape::Straight ? 1 : 0) + (shot.silenced ? 1 : 0) + (shot.super ? 1 : 0) + (shot.slowMotion ? 1 : 0);
     }
@@ -339,7 +341,7 @@ private:
     // Whether more samples or finer aims can wait: a goal is in, the time is up, or (unless the
     // search is after more than clean kills) enough clean kills fill the next beam.
     bool Enough(const std::vector<Candidate>& all, bool exhaustive) const {
-        return OutOfTime() || (!exhaustive && CleanKills(all) >= 4L * options_.beamWidth) ||
+        return OutOfTime() || (!exhaustive && CleanKills(all) >= 4L * BeamWidth()) ||
                std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); });
     }
 
@@ -352,7 +354,7 @@ private:
             std::vector<Candidate> batch;
             for (const Prefix& parent : beam) {
                 const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
-                for (int i = 0; i < options_.samplesPerPoint / kRounds; ++i)
+                for (int i = 0; i < options_.samplesPerPoint * widen_ / kRounds; ++i)
                     batch.push_back(Make(parent, RandomShot(parent, allowed, i % 4 != 3)));
             }
             Play(batch);
@@ -410,6 +412,7 @@ private:
     Sampler sampler_;
     Clock::time_point start_;
     Json freshStock_ = Json::object();  // the stock a new player starts the level with
+    int widen_ = 1;  // how many times the options' breadth the current pass searches
     std::vector<float> muzzle_ = kDefaultMuzzle;
 };
 
@@ -427,11 +430,18 @@ void Search::MeasureMuzzle() {
 Solution Search::Run() {
     MeasureMuzzle();
     Solution first = RunPass(false);
-    if (first.found || options_.linearOnly || OutOfTime()) return first;
-    Say("no three-star win with straight shots first; searching again with the special stock at every shot");
-    Solution second = RunPass(true);
-    if (!second.found) second.why = first.why + "; with the stock at every shot: " + second.why;
-    return second;
+    if (first.found || OutOfTime()) return first;
+    // The budget left goes to wider searches: more samples and prefixes each time, the stock
+    // open at every shot (unless straight shots only are asked for).
+    Solution last = first;
+    for (widen_ = 2; widen_ < 2 + options_.widerPasses && !OutOfTime(); ++widen_) {
+        Say(options_.linearOnly ? "no win yet; searching again, wider"
+                                : "no three-star win yet; searching again, wider, with the special stock at every shot");
+        last = RunPass(!options_.linearOnly);
+        if (last.found) return last;
+    }
+    if (widen_ > 2) last.why = first.why + "; searching wider until the budget ran out: " + last.why;
+    return last;
 }
 
 Solution Search::RunPass(bool specialsEverywhere) {
@@ -489,7 +499,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
             p.lastRelease = c.planned.releaseFrame;
             p.probe = c.result;
             next.push_back(std::move(p));
-            if (static_cast<int>(next.size()) >= options_.beamWidth) break;
+            if (static_cast<int>(next.size()) >= BeamWidth()) break;
         }
         if (next.empty()) {
             const bool anyWin = std::any_of(all.begin(), all.end(), [](const Candidate& c) { return c.result.outcome == "won"; });

@@ -186,6 +186,7 @@ TEST(SolverSearch, SaysWhyWhenNoShotReachesTheGuard) {
     world.push_back({{"prefab", "prefabs/port/container_blue.json"}, {"name", "BoxLeft"}, {"position", {-4.2, 0, 19}}, {"rotation", {0, 90, 0}}});
     world.push_back({{"prefab", "prefabs/port/container_blue.json"}, {"name", "BoxRight"}, {"position", {1.2, 0, 19}}, {"rotation", {0, 90, 0}}});
     SearchOptions options = QuickSearch(level.Write());
+    options.widerPasses = 0;
     WorkerPool pool(3, kAssets.string());
     const Solution none = Solve(options, pool);
     EXPECT_FALSE(none.found);
