@@ -238,6 +238,13 @@ private:
                 default: shot.slowMotion = true; break;
             }
         }
+        // Silence is what most shaped shots near a guard need besides: often added.
+        if (allowed.silence && !shot.silenced && sampler_.Unit() < 0.3) shot.silenced = true;
+        // A mode the last shot left armed stays armed (a player would not switch it off), and
+        // what the proof does not need is taken out once the level is won.
+        const RunResult& at = parent.probe;
+        if (at.hud.silenceArmed && Stock(at, "SilenceShoots") > 0 && !options_.linearOnly) shot.silenced = true;
+        if (at.hud.superArmed && Stock(at, "SuperShoot") > 0 && !options_.linearOnly) shot.super = true;
         shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
         const std::vector<int> living = LivingGuards(parent.probe);
         if (aimed && !living.empty()) {
@@ -406,6 +413,8 @@ private:
     // Where the muzzle stands while the player aims, from a first aim held at the first position.
     void MeasureMuzzle();
     Solution RunPass(bool specialsEverywhere);
+    Json ScriptOf(std::vector<PlannedShot>& shots) const;
+    void SpareStock(Solution& solution);
     Solution Finish(const Candidate& winner);
     double Difficulty(const Solution& solution, int& samples);
 
@@ -414,6 +423,7 @@ private:
     Sampler sampler_;
     Clock::time_point start_;
     Json freshStock_ = Json::object();  // the stock a new player starts the level with
+    HudState freshHud_;  // the HUD a new player finds at the first decision point
     int widen_ = 1;  // how many times the options' breadth the current pass searches
     std::vector<float> muzzle_ = kDefaultMuzzle;
 };
@@ -459,6 +469,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
         return failed;
     }
     freshStock_ = root.probe.stock;
+    freshHud_ = root.probe.hud;
     std::vector<Prefix> beam;
     beam.push_back(std::move(root));
     std::string best;
@@ -523,6 +534,69 @@ Solution Search::RunPass(bool specialsEverywhere) {
     return failed;
 }
 
+// The script of these shots, each pressed at the frame it was planned for: the HUD each shot
+// finds follows from the shots before it (the selector shows the last shape picked; a mode stays
+// armed until its stock runs out), so a shot that no longer taps through the selector waits
+// those frames instead.
+Json Search::ScriptOf(std::vector<PlannedShot>& shots) const {
+    Json script = Json::array();
+    HudState hud = freshHud_;
+    int silence = freshStock_.value("SilenceShoots", 0);
+    int super = freshStock_.value("SuperShoot", 0);
+    for (PlannedShot& planned : shots) {
+        const long press = planned.readyFrame + planned.shot.wait + TapCount(planned.shot, planned.hud);
+        planned.hud = hud;
+        planned.shot.wait = static_cast<int>(std::max(0L, press - planned.readyFrame - TapCount(planned.shot, hud)));
+        for (Json& e : ShotEvents(planned.shot, planned.readyFrame, hud, planned.releaseFrame)) script.push_back(std::move(e));
+        hud.shownShape = planned.shot.shape;
+        hud.silenceArmed = planned.shot.silenced && --silence > 0;
+        hud.superArmed = planned.shot.super && --super > 0;
+    }
+    return script;
+}
+
+// A won script may carry specials it does not need (a bounce where no mirror is in the way, a
+// silenced shot nobody would hear): each is taken out in turn, and kept out when the level is
+// still won as well, so the proof spends only the stock a player needs.
+void Search::SpareStock(Solution& solution) {
+    for (bool spared = true; spared && !OutOfTime();) {
+        spared = false;
+        std::vector<std::vector<PlannedShot>> tries;
+        for (std::size_t i = 0; i < solution.shots.size(); ++i) {
+            const Shot& shot = solution.shots[i].shot;
+            for (int feature = 0; feature < 4; ++feature) {
+                std::vector<PlannedShot> plainer = solution.shots;
+                Shot& s = plainer[i].shot;
+                if (feature == 0 && shot.shape != ShotShape::Straight) s.shape = ShotShape::Straight;
+                else if (feature == 1 && shot.silenced) s.silenced = false;
+                else if (feature == 2 && shot.super) s.super = false;
+                else if (feature == 3 && shot.slowMotion) s.slowMotion = false;
+                else continue;
+                tries.push_back(std::move(plainer));
+            }
+        }
+        if (tries.empty()) return;
+        std::vector<RunRequest> requests;
+        std::vector<Json> scripts;
+        for (std::vector<PlannedShot>& plainer : tries) {
+            scripts.push_back(ScriptOf(plainer));
+            requests.push_back(Request(scripts.back(), plainer.back().releaseFrame));
+            requests.back().lookahead = 0;
+        }
+        const std::vector<RunResult> results = pool_.RunAll(requests);
+        for (std::size_t t = 0; t < tries.size() && !spared; ++t) {
+            const RunResult& r = results[t];
+            const bool wins = r.error.empty() && !r.bystanderHit && r.outcome == "won" &&
+                              (options_.linearOnly || r.stars >= 3) && r.score >= solution.result.score;
+            if (!wins) continue;
+            solution.shots = tries[t];
+            solution.script = scripts[t];
+            solution.result = r;
+            spared = true;
+        }
+    }
+}
+
 Solution Search::Finish(const Candidate& winner) {
     Solution s;
     s.found = true;
@@ -530,9 +604,10 @@ Solution Search::Finish(const Candidate& winner) {
     s.shots.push_back(winner.planned);
     s.script = winner.script;
     s.result = winner.result;
-    s.frames = winner.result.wonFrame + kFramesAfterWin;
-    s.threeStarsScore = winner.result.threeStarsScore;
-    for (const std::string& key : StockKeys()) s.stockUsed[key] = freshStock_.value(key, 0) - Stock(winner.result, key);
+    SpareStock(s);
+    s.frames = s.result.wonFrame + kFramesAfterWin;
+    s.threeStarsScore = s.result.threeStarsScore;
+    for (const std::string& key : StockKeys()) s.stockUsed[key] = freshStock_.value(key, 0) - Stock(s.result, key);
     Say("won with " + std::to_string(s.result.stars) + " stars, score " + std::to_string(s.result.score) + " after " +
         std::to_string(static_cast<long>(Elapsed())) + " s; measuring the difficulty");
     s.difficulty = Difficulty(s, s.difficultySamples);
