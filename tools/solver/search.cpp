@@ -453,6 +453,7 @@ Solution Search::Run() {
         if (last.found) return last;
     }
     if (widen_ > 2) last.why = first.why + "; searching wider until the budget ran out: " + last.why;
+    if (last.script.empty()) last.script = first.script;
     return last;
 }
 
@@ -484,7 +485,10 @@ Solution Search::RunPass(bool specialsEverywhere) {
             for (Candidate& c : Explore(beam, true)) all.push_back(std::move(c));
         }
         std::vector<std::size_t> order = Order(all);
-        if (!order.empty()) best = Describe(all[order.front()]);
+        if (!order.empty()) {
+            best = Describe(all[order.front()]);
+            failed.script = all[order.front()].script;  // what a designer replays to see why
+        }
         const long kills = std::count_if(all.begin(), all.end(), Progresses);
         Say("shot " + std::to_string(depth + 1) + ": " + std::to_string(all.size()) + " candidates, " +
             std::to_string(kills) + " kill; best: " + best);
