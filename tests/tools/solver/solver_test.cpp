@@ -206,5 +206,14 @@ TEST(SolverCommand, RefusesBadArgumentsWithItsUsage) {
     }
 }
 
+TEST(SolverCommand, NeverWritesTheSolutionOverTheLevelItSolves) {
+    PatchedTemplate level("written_over");
+    const std::string file = level.Write();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSolverCommand({"--write", fs::path(file).parent_path().string(), file}, out, err), 2);
+    EXPECT_NE(err.str().find("would write the solution over the level itself"), std::string::npos) << err.str();
+    EXPECT_EQ(ReadJson(file), level.scene()) << "the level file is as it was";
+}
+
 }  // namespace
 }  // namespace hm::solver
