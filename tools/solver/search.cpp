@@ -23,6 +23,9 @@ constexpr long kProbeFrames = kMaxWait + kMaxHold + 120;
 const std::vector<float> kDefaultMuzzle = {0.97f, 0.22f, 1.70f};
 // Prefixes kept in the beam must be ready this many frames apart: the next guard's timing differs.
 constexpr long kDistinctFrames = 20;
+// Kills, all of them heard or seen, after which more straight shots at a decision point are
+// not worth sampling.
+constexpr long kKillsThatSettleIt = 8;
 // Frames a replay runs past the win so that its summary reads the settled end.
 constexpr long kFramesAfterWin = 30;
 
@@ -267,7 +270,13 @@ private:
     std::vector<Candidate> Explore(const std::vector<Prefix>& beam, bool specials) {
         std::vector<Candidate> all;
         constexpr int kRounds = 4;
-        for (int round = 0; round < kRounds && !(round > 0 && Enough(all)); ++round) {
+        // Straight shots that kill but are all heard or seen will not turn clean with more
+        // samples: the specials are the next thing to try, unless straight shots are all there is.
+        const auto futile = [&all, specials, this] {
+            return !specials && !options_.linearOnly && CleanKills(all) == 0 &&
+                   std::count_if(all.begin(), all.end(), Progresses) >= kKillsThatSettleIt;
+        };
+        for (int round = 0; round < kRounds && !(round > 0 && (Enough(all) || futile())); ++round) {
             std::vector<Candidate> batch;
             for (const Prefix& parent : beam) {
                 const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
@@ -279,7 +288,7 @@ private:
         }
         for (float scale : {1.0f, 0.4f}) {
             // Enough clean kills to fill the beam: finer aims would not change the next round.
-            if (Enough(all)) break;
+            if (Enough(all) || futile()) break;
             std::vector<std::size_t> order = Order(all);
             std::vector<Candidate> refined;
             int aims = 0;
@@ -390,8 +399,13 @@ Solution Search::RunPass(bool specialsEverywhere) {
             std::to_string(static_cast<long>(Elapsed())) + " s, " + std::to_string(pool_.runs()) + " runs of " +
             std::to_string(pool_.runs() ? pool_.framesRun() / pool_.runs() : 0) + " frames on average");
         std::vector<Candidate> all = Explore(beam, specialsEverywhere);
-        if (!options_.linearOnly && !specialsEverywhere && CleanKills(all) == 0 && !OutOfTime()) {
-            Say("shot " + std::to_string(depth + 1) + ": straight shots find no clean kill; trying the special shots");
+        // Specials where no straight kill is spotless: none unheard, unseen, and raising no
+        // alert a moment later either (the next shot may prevent that, a special may avoid it).
+        const bool spotless = std::any_of(all.begin(), all.end(), [](const Candidate& c) {
+            return Progresses(c) && c.result.alertsAtReady == c.parent->probe.alertsAtReady && c.result.LateAlerts() == 0;
+        });
+        if (!options_.linearOnly && !specialsEverywhere && !spotless && !OutOfTime()) {
+            Say("shot " + std::to_string(depth + 1) + ": straight shots find no spotless kill; trying the special shots");
             for (Candidate& c : Explore(beam, true)) all.push_back(std::move(c));
         }
         std::vector<std::size_t> order = Order(all);
