@@ -120,7 +120,11 @@ public:
             result_.scoreAtReady = result_.score;
             ReadReadyState();
         }
+        if (frame < request_.judgedRelease) killsBeforeShot_ = result_.kills;
         if (result_.readyFrame && request_.recordGuards) RecordGuards(scene);
+        // A shot that killed nobody sets nothing off worth watching: its verdict is in.
+        const bool missed = request_.judgedRelease > 0 && result_.kills == killsBeforeShot_;
+        if (result_.readyFrame && missed && !request_.recordGuards) return false;
         return !(result_.readyFrame && frame >= result_.readyFrame + request_.lookahead);
     }
 
@@ -144,10 +148,13 @@ private:
         const GameUiController* hud = manager ? manager->gameUiController() : GameUiController::Instance.Get();
         if (player) {
             result_.positionIndex = player->currentPositionIndex;
+            // The shape a shot flew is the one selected before it: the shot that spends the
+            // last of a stock sets the selector back to straight in the same frame.
             if (player->ShotsFired() > result_.shots) {
-                result_.firedShapes.push_back(FiredShape(*player));
+                result_.firedShapes.push_back(shapeBefore_);
                 result_.shots = player->ShotsFired();
             }
+            shapeBefore_ = FiredShape(*player);
         }
         int living = 0;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) living += enemy->IsDead() ? 0 : 1;
@@ -296,6 +303,8 @@ private:
     std::map<const EnemyTarget*, float> misses_;
     bool bulletsInFlight_ = false;
     int initialScore_ = 0;
+    int killsBeforeShot_ = 0;
+    std::string shapeBefore_ = ShotShapeName(ShotShape::Straight);
 };
 
 // The muzzle's place in the aim's own frame: forward along the joystick's aim, to its right, up.
@@ -460,7 +469,7 @@ RunRequest RunRequest::FromJson(const Json& json) {
     r.seed = json.value("seed", 1ULL);
     r.script = json.value("script", Json::array());
     r.judgedRelease = json.value("judged_release", 0L);
-    r.settleFrames = json.value("settle", 60L);
+    r.settleFrames = json.value("settle", 10L);
     r.lookahead = json.value("lookahead", 240L);
     r.maxFrames = json.value("max_frames", 20000L);
     r.recordGuards = json.value("record_guards", false);
