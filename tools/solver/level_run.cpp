@@ -116,6 +116,8 @@ public:
         if (result_.outcome == "lost") return false;
         if (!result_.readyFrame && IsReady(frame)) {
             result_.readyFrame = frame;
+            result_.alertsAtReady = result_.alerts;
+            result_.scoreAtReady = result_.score;
             ReadReadyState();
         }
         if (result_.readyFrame && request_.recordGuards) RecordGuards(scene);
@@ -125,6 +127,10 @@ public:
     // The judged shot's nearest miss of a guard still standing at the end: how far it was
     // from one more kill.
     void Finish(const Scene& scene) {
+        if (!result_.readyFrame) {
+            result_.alertsAtReady = result_.alerts;
+            result_.scoreAtReady = result_.score;
+        }
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) {
             auto miss = misses_.find(enemy);
             if (!enemy->IsDead() && miss != misses_.end()) result_.headMiss = std::min(result_.headMiss, miss->second);
@@ -422,7 +428,8 @@ RunResult RunLevel(const RunRequest& request) {
         const GameManager* manager = GameManager::Instance.Get();
         const int bonus = manager ? manager->scoreList.RemainingBullet : 0;
         if (manager) result.threeStarsScore = manager->levelSettings.threeStarsScore;
-        result.scorePotential = result.outcome == "won" ? result.score : result.score + result.remainingBullets * bonus;
+        result.scorePotential =
+            result.outcome == "won" ? result.score : result.scoreAtReady + result.remainingBullets * bonus;
     }
     RunShutdownHooks();
     // Settings assets carry run state (the shot's shape lives on the shared trajectory): the
@@ -450,7 +457,7 @@ RunRequest RunRequest::FromJson(const Json& json) {
     r.script = json.value("script", Json::array());
     r.judgedRelease = json.value("judged_release", 0L);
     r.settleFrames = json.value("settle", 60L);
-    r.lookahead = json.value("lookahead", 30L);
+    r.lookahead = json.value("lookahead", 240L);
     r.maxFrames = json.value("max_frames", 20000L);
     r.recordGuards = json.value("record_guards", false);
     r.fanMuzzle = Floats(json.value("fan_muzzle", Json::array()));
@@ -475,6 +482,8 @@ Json RunResult::ToJson() const {
                 {"guards", guards},
                 {"kills", kills},
                 {"alerts", alerts},
+                {"alerts_at_ready", alertsAtReady},
+                {"score_at_ready", scoreAtReady},
                 {"position_index", positionIndex},
                 {"bystander_hit", bystanderHit},
                 {"bystander", bystanderName},
@@ -504,6 +513,8 @@ RunResult RunResult::FromJson(const Json& json) {
     r.guards = json.value("guards", 0);
     r.kills = json.value("kills", 0);
     r.alerts = json.value("alerts", 0);
+    r.alertsAtReady = json.value("alerts_at_ready", 0);
+    r.scoreAtReady = json.value("score_at_ready", 0);
     r.positionIndex = json.value("position_index", 0);
     r.bystanderHit = json.value("bystander_hit", false);
     r.bystanderName = json.value("bystander", "");
