@@ -61,7 +61,8 @@ class SandboxAsLevelOne {
 public:
     SandboxAsLevelOne() {
         const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
-        folder_ = std::filesystem::path(testing::TempDir()) / ("e2e_level_one_" + std::to_string(::getpid()) + "_" + name);
+        folder_ = std::filesystem::path(testing::TempDir()) /
+                  ("e2e_level_one_" + std::to_string(::getpid()) + "_" + name);
         std::filesystem::remove_all(folder_);
         std::filesystem::copy(std::filesystem::path(HARROWMARK_TEST_DIR) / ".." / "assets", folder_,
                               std::filesystem::copy_options::recursive);
