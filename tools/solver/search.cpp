@@ -338,10 +338,10 @@ private:
         });
     }
 
-    // Whether more samples or finer aims can wait: a goal is in, the time is up, or (unless the
-    // search is after more than clean kills) enough clean kills fill the next beam.
-    bool Enough(const std::vector<Candidate>& all, bool exhaustive) const {
-        return OutOfTime() || (!exhaustive && CleanKills(all) >= 4L * BeamWidth()) ||
+    // Whether more samples or finer aims can wait: a goal is in, the time is up, or enough
+    // clean kills fill the next beam (two for each of its prefixes, so that the best are kept).
+    bool Enough(const std::vector<Candidate>& all) const {
+        return OutOfTime() || CleanKills(all) >= 2L * BeamWidth() ||
                std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); });
     }
 
@@ -350,7 +350,7 @@ private:
     std::vector<Candidate> Explore(const std::vector<Prefix>& beam, bool specials) {
         std::vector<Candidate> all;
         constexpr int kRounds = 4;
-        for (int round = 0; round < kRounds && !(round > 0 && Enough(all, specials)); ++round) {
+        for (int round = 0; round < kRounds && !(round > 0 && Enough(all)); ++round) {
             std::vector<Candidate> batch;
             for (const Prefix& parent : beam) {
                 const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
@@ -362,7 +362,7 @@ private:
         }
         for (float scale : {1.0f, 0.4f}) {
             // Enough clean kills to fill the beam: finer aims would not change the next round.
-            if (Enough(all, specials)) break;
+            if (Enough(all)) break;
             std::vector<std::size_t> order = Order(all);
             std::vector<Candidate> refined;
             int aims = 0;
@@ -370,6 +370,8 @@ private:
                 const Candidate& c = all[index];
                 if (!Usable(c) || c.result.shots <= c.parent->probe.shots) continue;
                 if (!Progresses(c) && c.result.headMiss > 3.0f) continue;
+                // A shot heard by a guard stays heard however finely it is aimed.
+                if (c.result.alertsAtReady > c.parent->probe.alertsAtReady) continue;
                 for (int k = 0; k < options_.refinementsPerAim; ++k) refined.push_back(Make(*c.parent, Refined(c.planned.shot, scale)));
                 if (++aims >= options_.refinedAims) break;
             }
