@@ -144,10 +144,13 @@ private:
         const GameUiController* hud = manager ? manager->gameUiController() : GameUiController::Instance.Get();
         if (player) {
             result_.positionIndex = player->currentPositionIndex;
+            // The shape a shot flew is the one selected before it: the shot that spends the
+            // last of a stock sets the selector back to straight in the same frame.
             if (player->ShotsFired() > result_.shots) {
-                result_.firedShapes.push_back(FiredShape(*player));
+                result_.firedShapes.push_back(shapeBefore_);
                 result_.shots = player->ShotsFired();
             }
+            shapeBefore_ = FiredShape(*player);
         }
         int living = 0;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) living += enemy->IsDead() ? 0 : 1;
@@ -296,6 +299,7 @@ private:
     std::map<const EnemyTarget*, float> misses_;
     bool bulletsInFlight_ = false;
     int initialScore_ = 0;
+    std::string shapeBefore_ = ShotShapeName(ShotShape::Straight);
 };
 
 // The muzzle's place in the aim's own frame: forward along the joystick's aim, to its right, up.
@@ -460,7 +464,7 @@ RunRequest RunRequest::FromJson(const Json& json) {
     r.seed = json.value("seed", 1ULL);
     r.script = json.value("script", Json::array());
     r.judgedRelease = json.value("judged_release", 0L);
-    r.settleFrames = json.value("settle", 60L);
+    r.settleFrames = json.value("settle", 10L);
     r.lookahead = json.value("lookahead", 240L);
     r.maxFrames = json.value("max_frames", 20000L);
     r.recordGuards = json.value("record_guards", false);
