@@ -26,6 +26,8 @@
 #include "player/player_shooting.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "projectile/aim_queries.hpp"
+#include "projectile/player_aim_trajectory.hpp"
 #include "projectile/projectile_controller.hpp"
 
 namespace hm::solver {
@@ -76,6 +78,12 @@ const Node* HeadZone(const Node& node) {
     return nullptr;
 }
 
+const PlayerPositions* CurrentPosition(const PlayerController& player) {
+    const int index = player.currentPositionIndex;
+    if (index < 0 || index >= static_cast<int>(player.positions.size())) return nullptr;
+    return player.positions[static_cast<std::size_t>(index)].Get();
+}
+
 // A bullet followed from frame to frame: where it was and which point of its path it was
 // heading for, so that the path it flew in between (corners included) is known exactly.
 struct TrackedBullet {
@@ -108,10 +116,25 @@ public:
         if (result_.outcome == "lost") return false;
         if (!result_.readyFrame && IsReady(frame)) {
             result_.readyFrame = frame;
+            result_.alertsAtReady = result_.alerts;
+            result_.scoreAtReady = result_.score;
             ReadReadyState();
         }
         if (result_.readyFrame && request_.recordGuards) RecordGuards(scene);
         return !(result_.readyFrame && frame >= result_.readyFrame + request_.lookahead);
+    }
+
+    // The judged shot's nearest miss of a guard still standing at the end: how far it was
+    // from one more kill.
+    void Finish(const Scene& scene) {
+        if (!result_.readyFrame) {
+            result_.alertsAtReady = result_.alerts;
+            result_.scoreAtReady = result_.score;
+        }
+        for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) {
+            auto miss = misses_.find(enemy);
+            if (!enemy->IsDead() && miss != misses_.end()) result_.headMiss = std::min(result_.headMiss, miss->second);
+        }
     }
 
 private:
@@ -162,9 +185,7 @@ private:
         const GameManager* manager = GameManager::Instance.Get();
         if (!player || !manager || player->State() != PlayerState::Cover) return false;
         if (manager->levelSettings.RemainingBullets <= 0) return false;
-        const int index = player->currentPositionIndex;
-        if (index < 0 || index >= static_cast<int>(player->positions.size())) return false;
-        const PlayerPositions* position = player->positions[static_cast<std::size_t>(index)].Get();
+        const PlayerPositions* position = CurrentPosition(*player);
         return position && position->EnemyCount > 0;
     }
 
@@ -185,13 +206,10 @@ private:
             result_.hud.silenceArmed = shooting->IsInSilenceMode;
             result_.hud.superArmed = shooting->IsInSuperShootMode;
         }
-        const int index = player ? player->currentPositionIndex : -1;
-        if (index >= 0 && index < static_cast<int>(player->positions.size())) {
-            const PlayerPositions* position = player->positions[static_cast<std::size_t>(index)].Get();
-            if (const Node* aim = position ? position->AimPoint.Get() : nullptr) {
-                const Vector3 p = aim->position();
-                result_.aimPoint = {p.x, p.y, p.z};
-            }
+        const PlayerPositions* position = player ? CurrentPosition(*player) : nullptr;
+        if (const Node* aim = position ? position->AimPoint.Get() : nullptr) {
+            const Vector3 p = aim->position();
+            result_.aimPoint = {p.x, p.y, p.z};
         }
     }
 
@@ -206,9 +224,9 @@ private:
     }
 
     void FollowBullets(long frame, const Scene& scene) {
-        std::vector<Vector3> heads;
+        std::vector<std::pair<const EnemyTarget*, Vector3>> heads;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene))
-            if (const Node* head = enemy->IsDead() ? nullptr : HeadZone(enemy->node())) heads.push_back(head->position());
+            if (const Node* head = enemy->IsDead() ? nullptr : HeadZone(enemy->node())) heads.emplace_back(enemy, head->position());
         std::vector<Vector3> bystanders;
         std::vector<PeopleController*> people = scene.FindObjectsOfType<PeopleController>();
         for (const PeopleController* person : people) bystanders.push_back(person->node().position());
@@ -249,7 +267,8 @@ private:
     }
 
     void Judge(const std::vector<Segment>& flown, const std::vector<Vector3>& bystanders,
-               const std::vector<PeopleController*>& people, const std::vector<Vector3>& heads, bool judged) {
+               const std::vector<PeopleController*>& people,
+               const std::vector<std::pair<const EnemyTarget*, Vector3>>& heads, bool judged) {
         for (const Segment& s : flown) {
             for (std::size_t i = 0; i < bystanders.size(); ++i) {
                 if (result_.bystanderHit || !TouchesBystander(s, bystanders[i])) continue;
@@ -257,7 +276,12 @@ private:
                 result_.bystanderName = people[i]->node().Path();
             }
             if (!judged) continue;
-            for (Vector3 head : heads) result_.headMiss = std::min(result_.headMiss, Distance(At(s, NearestParameter(s, head, false)), head));
+            for (const auto& [guard, head] : heads) {
+                const float miss = Distance(At(s, NearestParameter(s, head, false)), head);
+                auto known = misses_.find(guard);
+                if (known == misses_.end()) misses_[guard] = miss;
+                else known->second = std::min(known->second, miss);
+            }
         }
     }
 
@@ -265,9 +289,74 @@ private:
     RunResult& result_;
     std::vector<const ProjectileController*> atStart_;  // templates the shots clone, never fired
     std::map<const ProjectileController*, TrackedBullet> bullets_;
+    std::map<const EnemyTarget*, float> misses_;
     bool bulletsInFlight_ = false;
     int lastScore_ = 0;
 };
+
+// The muzzle's place in the aim's own frame: forward along the joystick's aim, to its right, up.
+void MeasureMuzzle(RunResult& result) {
+    const PlayerController* player = PlayerController::Instance.Get();
+    const Node* muzzle = player ? player->shootPoint.Get() : nullptr;
+    const Joystick* stick = player ? player->joystick.Get() : nullptr;
+    if (!muzzle || !stick || player->State() != PlayerState::Pick) return;
+    const float length = std::hypot(stick->LastDragHorizontal, stick->LastDragVertical);
+    if (length < 1e-3f) return;
+    const float ax = stick->LastDragHorizontal / length;
+    const float az = stick->LastDragVertical / length;
+    const Vector3 offset = muzzle->position() - player->node().position();
+    result.muzzle = {offset.x * ax + offset.z * az, offset.x * az - offset.z * ax, offset.y};
+}
+
+// At most this many points of a curve are sent back: enough to aim along, small to send.
+constexpr std::size_t kFanPointsPerPath = 48;
+
+std::vector<float> FlatPath(const std::vector<Vector3>& points) {
+    std::vector<float> flat;
+    const std::size_t stride = points.size() > kFanPointsPerPath ? (points.size() + kFanPointsPerPath - 1) / kFanPointsPerPath : 1;
+    for (std::size_t i = 0; i < points.size(); i += stride) flat.insert(flat.end(), {points[i].x, points[i].z});
+    if (!points.empty() && (points.size() - 1) % stride != 0) flat.insert(flat.end(), {points.back().x, points.back().z});
+    return flat;
+}
+
+// The game's preview of each shape at every degree, from the aim point. Guards and bystanders
+// leave the world first, so that a path shows where the walls and mirrors send a bullet, not
+// where a guard happened to stand; the run is over, nothing else reads the scene.
+void DrawFans(Scene& scene, const std::vector<float>& muzzleOffset, RunResult& result) {
+    PlayerController* player = PlayerController::Instance.Get();
+    PlayerAimTrajectory* trajectory = player ? player->trajectory.Get() : nullptr;
+    const PlayerPositions* position = player ? CurrentPosition(*player) : nullptr;
+    const Node* aim = position ? position->AimPoint.Get() : nullptr;
+    if (!trajectory || !aim || muzzleOffset.size() < 3) return;
+    for (EnemyTarget* enemy : EnemyTarget::AllActive(scene)) enemy->node().SetActive(false);
+    for (PeopleController* person : scene.FindObjectsOfType<PeopleController>()) person->node().SetActive(false);
+    const PhysicsAimQueries world(scene);
+    const TrajectoryCurveDirection direction = trajectory->curveSettings.direction;
+    result.fans.assign(kShotShapeCount, {});
+    for (int shape = 0; shape < kShotShapeCount; ++shape) {
+        for (int step = 0; step < kFanSteps; ++step) {
+            const float radians = static_cast<float>(step) * 2.0f * static_cast<float>(M_PI) / kFanSteps;
+            const float h = std::cos(radians);
+            const float v = std::sin(radians);
+            const Vector3 from = aim->position() + Vector3{h, 0, v} * muzzleOffset[0] + Vector3{v, 0, -h} * muzzleOffset[1] +
+                                 Vector3{0, muzzleOffset[2], 0};
+            std::vector<Vector3> points;
+            switch (static_cast<ShotShape>(shape)) {
+                case ShotShape::Straight: points = trajectory->LinearPath(from, h, v, world); break;
+                case ShotShape::Bounce: points = trajectory->ReflectivePath(from, h, v, world); break;
+                case ShotShape::CurveLeft:
+                case ShotShape::CurveRight:
+                    trajectory->curveSettings.direction = static_cast<ShotShape>(shape) == ShotShape::CurveLeft
+                                                              ? TrajectoryCurveDirection::Left
+                                                              : TrajectoryCurveDirection::Right;
+                    points = trajectory->CurvedPath(from, h, v, world);
+                    break;
+            }
+            result.fans[static_cast<std::size_t>(shape)].push_back(FlatPath(points));
+        }
+    }
+    trajectory->curveSettings.direction = direction;
+}
 
 Json Vector(const std::vector<float>& values) {
     Json list = Json::array();
@@ -329,12 +418,18 @@ RunResult RunLevel(const RunRequest& request) {
                 scene = SceneManager::GetActiveScene();
                 if (!scene || !watcher.AfterFrame(frame, *scene)) break;
             }
+            if (scene) {
+                watcher.Finish(*scene);
+                MeasureMuzzle(result);
+                if (!request.fanMuzzle.empty()) DrawFans(*scene, request.fanMuzzle, result);
+            }
         }
         for (const std::string& key : StockKeys()) result.stock[key] = ZorvikPlayerPrefs::GetInt(key);
         const GameManager* manager = GameManager::Instance.Get();
         const int bonus = manager ? manager->scoreList.RemainingBullet : 0;
         if (manager) result.threeStarsScore = manager->levelSettings.threeStarsScore;
-        result.scorePotential = result.outcome == "won" ? result.score : result.score + result.remainingBullets * bonus;
+        result.scorePotential =
+            result.outcome == "won" ? result.score : result.scoreAtReady + result.remainingBullets * bonus;
     }
     RunShutdownHooks();
     // Settings assets carry run state (the shot's shape lives on the shared trajectory): the
@@ -351,7 +446,8 @@ Json RunRequest::ToJson() const {
                 {"settle", settleFrames},
                 {"lookahead", lookahead},
                 {"max_frames", maxFrames},
-                {"record_guards", recordGuards}};
+                {"record_guards", recordGuards},
+                {"fan_muzzle", fanMuzzle}};
 }
 
 RunRequest RunRequest::FromJson(const Json& json) {
@@ -361,15 +457,22 @@ RunRequest RunRequest::FromJson(const Json& json) {
     r.script = json.value("script", Json::array());
     r.judgedRelease = json.value("judged_release", 0L);
     r.settleFrames = json.value("settle", 60L);
-    r.lookahead = json.value("lookahead", 30L);
+    r.lookahead = json.value("lookahead", 240L);
     r.maxFrames = json.value("max_frames", 20000L);
     r.recordGuards = json.value("record_guards", false);
+    r.fanMuzzle = Floats(json.value("fan_muzzle", Json::array()));
     return r;
 }
 
 Json RunResult::ToJson() const {
     Json heads = Json::array();
     for (const auto& track : guardHeads) heads.push_back(Vector(track));
+    Json fanList = Json::array();
+    for (const auto& fan : fans) {
+        Json paths = Json::array();
+        for (const auto& path : fan) paths.push_back(Vector(path));
+        fanList.push_back(std::move(paths));
+    }
     return Json{{"error", error},
                 {"outcome", outcome},
                 {"stars", stars},
@@ -379,6 +482,8 @@ Json RunResult::ToJson() const {
                 {"guards", guards},
                 {"kills", kills},
                 {"alerts", alerts},
+                {"alerts_at_ready", alertsAtReady},
+                {"score_at_ready", scoreAtReady},
                 {"position_index", positionIndex},
                 {"bystander_hit", bystanderHit},
                 {"bystander", bystanderName},
@@ -392,7 +497,9 @@ Json RunResult::ToJson() const {
                 {"three_stars", threeStarsScore},
                 {"score_potential", scorePotential},
                 {"guard_heads", heads},
-                {"aim_point", Vector(aimPoint)}};
+                {"aim_point", Vector(aimPoint)},
+                {"muzzle", Vector(muzzle)},
+                {"fans", fanList}};
 }
 
 RunResult RunResult::FromJson(const Json& json) {
@@ -406,6 +513,8 @@ RunResult RunResult::FromJson(const Json& json) {
     r.guards = json.value("guards", 0);
     r.kills = json.value("kills", 0);
     r.alerts = json.value("alerts", 0);
+    r.alertsAtReady = json.value("alerts_at_ready", 0);
+    r.scoreAtReady = json.value("score_at_ready", 0);
     r.positionIndex = json.value("position_index", 0);
     r.bystanderHit = json.value("bystander_hit", false);
     r.bystanderName = json.value("bystander", "");
@@ -421,6 +530,15 @@ RunResult RunResult::FromJson(const Json& json) {
     if (json.contains("guard_heads") && json["guard_heads"].is_array())
         for (const Json& track : json["guard_heads"]) r.guardHeads.push_back(Floats(track));
     r.aimPoint = Floats(json.value("aim_point", Json::array()));
+    r.muzzle = Floats(json.value("muzzle", Json::array()));
+    if (json.contains("fans") && json["fans"].is_array()) {
+        for (const Json& fan : json["fans"]) {
+            std::vector<std::vector<float>> paths;
+            if (fan.is_array())
+                for (const Json& path : fan) paths.push_back(Floats(path));
+            r.fans.push_back(std::move(paths));
+        }
+    }
     return r;
 }
 

@@ -26,10 +26,14 @@ struct RunRequest {
     // bullet, the kill and the guards' reaction to the noise are all in.
     long settleFrames = 60;
     // Frames the run goes on once the player is ready again, watching what the shot set off.
-    long lookahead = 30;
+    long lookahead = 240;
     long maxFrames = 20000;
     // Record each guard's head, every frame of the lookahead (a probe for aiming).
     bool recordGuards = false;
+    // At the end, the path of every shape at every whole degree of aim from the position's aim
+    // point, the muzzle this far from it (forward along the aim, to its right, up): the game's
+    // own preview of where a bullet would fly, walls and mirrors included.
+    std::vector<float> fanMuzzle;
 
     Json ToJson() const;
     static RunRequest FromJson(const Json& json);
@@ -45,24 +49,37 @@ struct RunResult {
     int guards = 0;  // guards in the level at its start
     int kills = 0;
     int alerts = 0;  // times the alert penalty was taken
+    // When the player got ready again (or at the end, if never): the alerts and the score the
+    // judged shot itself brought; what the lookahead adds to them comes later, from guards
+    // that find a body or walk into the noise, which the next shot may still prevent.
+    int alertsAtReady = 0;
+    int scoreAtReady = 0;
     int positionIndex = 0;
     bool bystanderHit = false;
     std::string bystanderName;
     long endFrame = 0;    // the last frame run
     long readyFrame = 0;  // the first frame the player may act after the judged shot (0: never)
     long wonFrame = 0;    // the frame the level was won (0: not won)
-    // How near the judged shot's bullet came to a living guard's head, in metres (a large
-    // number when it fired no bullet).
+    // How near the judged shot's bullet came to the head of a guard still standing at the
+    // end, in metres (a large number when it fired no bullet or no guard stands).
     float headMiss = 1e9f;
     HudState hud;  // the HUD when the player got ready
     std::vector<std::string> firedShapes;  // the shape of each shot fired, in order
     Json stock = Json::object();           // the profile's special stock at the end
     int threeStarsScore = 0;  // the level manager's threshold
-    int scorePotential = 0;  // the score with every bullet left paid at its end bonus
+    // The score when the player got ready again, with every bullet left paid at its end bonus
+    // (the final score once won).
+    int scorePotential = 0;
+    int LateAlerts() const { return alerts - alertsAtReady; }
     // The probe's record: for each guard, its head's x, y, z each frame of the lookahead
     // (NaN once dead), and the aim point of the player's position.
     std::vector<std::vector<float>> guardHeads;
     std::vector<float> aimPoint;
+    // Where the muzzle stood at the end while the player aimed (forward, right, up from the
+    // player along the aim); empty when not aiming.
+    std::vector<float> muzzle;
+    // The fan asked for: for each shape, for each degree, the path's points as x, z pairs.
+    std::vector<std::vector<std::vector<float>>> fans;
 
     Json ToJson() const;
     static RunResult FromJson(const Json& json);
@@ -73,6 +90,9 @@ struct RunResult {
 void PrepareProcess(const std::string& assets);
 
 RunResult RunLevel(const RunRequest& request);
+
+// Degrees between two paths of a fan.
+constexpr int kFanSteps = 360;
 
 // The profile keys of the five special stocks, in the report's order.
 const std::vector<std::string>& StockKeys();

@@ -16,10 +16,17 @@ constexpr int kMinHold = 10;
 constexpr int kMaxHold = 50;
 // The probe of a decision point watches the guards this long, so that aims can lead them.
 constexpr long kProbeFrames = kMaxWait + kMaxHold + 120;
-// Bullets fly 40 m/s: 2/3 m a frame (a lead for the aim; the game's run has the last word).
+// Bullets fly 40 m/s straight or bouncing, 30 m/s curving (settings/projectile_movement.json):
+// the lead of an aim at a walking guard; the game's run has the last word.
 constexpr float kBulletMetresPerFrame = 40.0f / 60.0f;
-// The muzzle stands about this high over the aim point.
-constexpr float kMuzzleHeight = 1.5f;
+constexpr float kCurvedMetresPerFrame = 30.0f / 60.0f;
+// A preview path passing this near a head's centre is worth playing.
+constexpr float kReachOfAHead = 0.6f;
+// The muzzle's place from the player while aiming (forward, right, up), until the first
+// position's aim has measured it.
+const std::vector<float> kDefaultMuzzle = {0.97f, 0.22f, 1.70f};
+// Prefixes kept in the beam must be ready this many frames apart: the next guard's timing differs.
+constexpr long kDistinctFrames = 20;
 // Frames a replay runs past the win so that its summary reads the settled end.
 constexpr long kFramesAfterWin = 30;
 
@@ -91,29 +98,74 @@ float Wrap(float degrees) {
     return degrees < 0 ? degrees + 360.0f : degrees;
 }
 
-// A straight aim from the muzzle at a guard's head where it will be when the bullet arrives,
-// by the probe's record of the guards (the player's shot may change what they do: the run
-// decides).
-bool AimAtGuard(const RunResult& probe, int guard, Shot& shot, const HudState& hud) {
-    if (probe.aimPoint.size() < 3 || guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
-    const std::vector<float>& track = probe.guardHeads[static_cast<std::size_t>(guard)];
-    const long frames = static_cast<long>(track.size() / 3);
-    const long release = shot.wait + TapCount(shot, hud) + kDragFrames + shot.hold;
-    const float ax = probe.aimPoint[0];
-    const float az = probe.aimPoint[2];
-    long arrival = release;
-    for (int pass = 0; pass < 3; ++pass) {  // the lead depends on the distance at arrival
-        if (arrival >= frames) return false;
-        const float hx = track[static_cast<std::size_t>(arrival * 3)];
-        const float hz = track[static_cast<std::size_t>(arrival * 3 + 2)];
-        if (std::isnan(hx)) return false;
-        arrival = release + static_cast<long>(std::hypot(hx - ax, hz - az) / kBulletMetresPerFrame);
+// Where a guard's head is `frame` frames after the decision point, by the probe's record; false
+// past the record or once the guard is dead.
+bool HeadAt(const std::vector<float>& track, long frame, float& x, float& z) {
+    if (frame < 0 || frame >= static_cast<long>(track.size() / 3)) return false;
+    x = track[static_cast<std::size_t>(frame * 3)];
+    z = track[static_cast<std::size_t>(frame * 3 + 2)];
+    return !std::isnan(x);
+}
+
+// How near a bullet leaving at `release` along `path` (x, z pairs) comes to the guard's head as
+// the guard moves: at each segment, the head where it is when the bullet gets there.
+float PathMiss(const std::vector<float>& path, const std::vector<float>& track, long release, float metresPerFrame) {
+    float best = 1e9f;
+    float travelled = 0;
+    for (std::size_t i = 0; i + 3 < path.size(); i += 2) {
+        const float x0 = path[i], z0 = path[i + 1], x1 = path[i + 2], z1 = path[i + 3];
+        const float dx = x1 - x0, dz = z1 - z0;
+        const float length = std::hypot(dx, dz);
+        float t = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            float hx = 0, hz = 0;
+            if (!HeadAt(track, release + static_cast<long>((travelled + t * length) / metresPerFrame), hx, hz)) return best;
+            t = length > 1e-6f ? std::clamp(((hx - x0) * dx + (hz - z0) * dz) / (length * length), 0.0f, 1.0f) : 0.0f;
+            if (pass == 1) best = std::min(best, std::hypot(x0 + t * dx - hx, z0 + t * dz - hz));
+        }
+        travelled += length;
     }
-    if (arrival >= frames) return false;
-    const float hx = track[static_cast<std::size_t>(arrival * 3)];
-    const float hz = track[static_cast<std::size_t>(arrival * 3 + 2)];
-    if (std::isnan(hx)) return false;
-    shot.angleDegrees = Wrap(static_cast<float>(std::atan2(hz - az, hx - ax) * 180.0 / M_PI));
+    return best;
+}
+
+// The aim, to the degree, whose preview path (the probe's fan for this shape) meets the heads
+// of all these guards as the bullet arrives (two for a super shot through both), for a shot
+// released `release` frames after the decision point; false when no degree comes within a
+// head's reach of each.
+bool AimAlongFan(const RunResult& probe, const std::vector<int>& guards, long release, Shot& shot) {
+    const std::size_t shape = static_cast<std::size_t>(shot.shape);
+    if (shape >= probe.fans.size() || guards.empty()) return false;
+    for (int guard : guards)
+        if (guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
+    const float speed = shot.shape == ShotShape::CurveLeft || shot.shape == ShotShape::CurveRight ? kCurvedMetresPerFrame
+                                                                                                    : kBulletMetresPerFrame;
+    const std::vector<std::vector<float>>& fan = probe.fans[shape];
+    const int steps = static_cast<int>(fan.size());
+    if (steps < 3) return false;
+    const auto missAt = [&](int step) {
+        float miss = 0;
+        for (int guard : guards)
+            miss = std::max(miss, PathMiss(fan[static_cast<std::size_t>((step + steps) % steps)],
+                                           probe.guardHeads[static_cast<std::size_t>(guard)], release, speed));
+        return miss;
+    };
+    float bestMiss = kReachOfAHead;
+    int bestStep = -1;
+    for (int step = 0; step < steps; ++step) {
+        const float miss = missAt(step);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            bestStep = step;
+        }
+    }
+    if (bestStep < 0) return false;
+    // Between the degrees: the miss grows on either side as a V, whose low point lies towards
+    // the nearer neighbour.
+    const float before = missAt(bestStep - 1);
+    const float after = missAt(bestStep + 1);
+    const float spread = std::max(before, after) - bestMiss;
+    const float between = spread > 1e-6f ? std::clamp(0.5f * (before - after) / spread, -0.5f, 0.5f) : 0.0f;
+    shot.angleDegrees = Wrap((static_cast<float>(bestStep) + between) * 360.0f / static_cast<float>(steps));
     return true;
 }
 
@@ -159,6 +211,7 @@ private:
             RunRequest r = Request(p->script, p->lastRelease);
             r.lookahead = kProbeFrames;
             r.recordGuards = true;
+            r.fanMuzzle = muzzle_;
             requests.push_back(std::move(r));
         }
         return pool_.RunAll(requests);
@@ -169,21 +222,34 @@ private:
         shot.wait = sampler_.Unit() < 0.35 ? sampler_.Int(0, 60) : sampler_.Int(0, kMaxWait);
         shot.hold = sampler_.Int(kMinHold, kMaxHold);
         shot.length = sampler_.Range(0.75f, 1.0f);
-        std::vector<ShotShape> shapes = {ShotShape::Straight};
-        if (allowed.bounce) shapes.push_back(ShotShape::Bounce);
-        if (allowed.curve) {
-            shapes.push_back(ShotShape::CurveLeft);
-            shapes.push_back(ShotShape::CurveRight);
+        // With the stock open, one special a shot as a rule, now and then two.
+        std::vector<int> kinds;  // 1 bounce, 2 and 3 the curves, 4 silenced, 5 super, 6 slow motion
+        const bool open[] = {allowed.bounce, allowed.curve, allowed.curve, allowed.silence, allowed.super, allowed.slowMotion};
+        for (int kind = 1; kind <= 6; ++kind)
+            if (open[kind - 1]) kinds.push_back(kind);
+        const int picks = kinds.empty() ? 0 : (sampler_.Unit() < 0.25 ? 2 : 1);
+        for (int pick = 0; pick < picks; ++pick) {
+            switch (kinds[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(kinds.size()) - 1))]) {
+                case 1: shot.shape = ShotShape::Bounce; break;
+                case 2: shot.shape = ShotShape::CurveLeft; break;
+                case 3: shot.shape = ShotShape::CurveRight; break;
+                case 4: shot.silenced = true; break;
+                case 5: shot.super = true; break;
+                default: shot.slowMotion = true; break;
+            }
         }
-        shot.shape = shapes[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(shapes.size()) - 1))];
-        shot.silenced = allowed.silence && sampler_.Unit() < 0.5;
-        shot.super = allowed.super && sampler_.Unit() < 0.3;
-        shot.slowMotion = allowed.slowMotion && sampler_.Unit() < 0.2;
         shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
         const std::vector<int> living = LivingGuards(parent.probe);
-        if (aimed && shot.shape == ShotShape::Straight && !living.empty()) {
-            const int guard = living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))];
-            if (AimAtGuard(parent.probe, guard, shot, parent.probe.hud)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(1.5f));
+        if (aimed && !living.empty()) {
+            std::vector<int> targets = {living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))]};
+            // A super shot flies on through a guard: now and then it is aimed to take two.
+            if (shot.super && living.size() >= 2 && sampler_.Unit() < 0.6) {
+                const int second = living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))];
+                if (second != targets.front()) targets.push_back(second);
+            }
+            const long release = shot.wait + TapCount(shot, parent.probe.hud) + kDragFrames + shot.hold;
+            if (shot.shape != ShotShape::Straight) shot.length = 1;  // the fan's curves bend as a full drag does
+            if (AimAlongFan(parent.probe, targets, release, shot)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.3f));
         }
         return shot;
     }
@@ -209,9 +275,14 @@ private:
         return c;
     }
 
-    void Play(std::vector<Candidate>& candidates) {
+    // Plays the candidates; `lookahead` frames past the next decision point show the alerts a
+    // shot sets off later.
+    void Play(std::vector<Candidate>& candidates, long lookahead = RunRequest{}.lookahead) {
         std::vector<RunRequest> requests;
-        for (const Candidate& c : candidates) requests.push_back(Request(c.script, c.planned.releaseFrame));
+        for (const Candidate& c : candidates) {
+            requests.push_back(Request(c.script, c.planned.releaseFrame));
+            requests.back().lookahead = lookahead;
+        }
         std::vector<RunResult> results = pool_.RunAll(requests);
         for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i].result = std::move(results[i]);
     }
@@ -236,11 +307,24 @@ private:
         if (wa != wb) return wa;
         if (a.result.kills != b.result.kills) return a.result.kills > b.result.kills;
         if (a.result.scorePotential != b.result.scorePotential) return a.result.scorePotential > b.result.scorePotential;
-        if (a.result.alerts != b.result.alerts) return a.result.alerts < b.result.alerts;
+        if (a.result.alertsAtReady != b.result.alertsAtReady) return a.result.alertsAtReady < b.result.alertsAtReady;
+        // Alerts still to come (a guard finding a body) may be prevented by the next shot: a
+        // lesser fault than the shot's own.
+        if (a.result.LateAlerts() != b.result.LateAlerts()) return a.result.LateAlerts() < b.result.LateAlerts();
+        const int sa = Specials(a.planned.shot), sb = Specials(b.planned.shot);
+        if (sa != sb) return sa < sb;
+        // Nearer to one more kill (a miss, or a super shot lining up a second guard).
         if (!pa && std::abs(a.result.headMiss - b.result.headMiss) > 1e-4f) return a.result.headMiss < b.result.headMiss;
         const long ra = a.result.readyFrame ? a.result.readyFrame : a.result.endFrame;
         const long rb = b.result.readyFrame ? b.result.readyFrame : b.result.endFrame;
-        return ra < rb;
+        if (ra != rb) return ra < rb;
+        return a.result.headMiss < b.result.headMiss;
+    }
+
+    int BeamWidth() const { return options_.beamWidth * widen_; }
+
+    static int Specials(const Shot& shot) {
+        return (shot.shape != ShotShape::Straight ? 1 : 0) + (shot.silenced ? 1 : 0) + (shot.super ? 1 : 0) + (shot.slowMotion ? 1 : 0);
     }
 
     static bool Usable(const Candidate& c) {
@@ -248,21 +332,37 @@ private:
     }
 
     // Sampling and refining at the beam's decision points; `specials` lets shots use stock.
+    long CleanKills(const std::vector<Candidate>& all) const {
+        return std::count_if(all.begin(), all.end(), [](const Candidate& c) {
+            return Progresses(c) && c.result.alertsAtReady == c.parent->probe.alertsAtReady;
+        });
+    }
+
+    // Whether more samples or finer aims can wait: a goal is in, the time is up, or (unless the
+    // search is after more than clean kills) enough clean kills fill the next beam.
+    bool Enough(const std::vector<Candidate>& all, bool exhaustive) const {
+        return OutOfTime() || (!exhaustive && CleanKills(all) >= 4L * BeamWidth()) ||
+               std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); });
+    }
+
+    // Sampling and refining at the beam's decision points; `specials` lets shots use stock.
+    // Samples come in rounds, and stop once enough clean kills are in.
     std::vector<Candidate> Explore(const std::vector<Prefix>& beam, bool specials) {
         std::vector<Candidate> all;
-        for (const Prefix& parent : beam) {
-            const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
-            for (int i = 0; i < options_.samplesPerPoint; ++i)
-                all.push_back(Make(parent, RandomShot(parent, allowed, i % 4 != 3)));
+        constexpr int kRounds = 4;
+        for (int round = 0; round < kRounds && !(round > 0 && Enough(all, specials)); ++round) {
+            std::vector<Candidate> batch;
+            for (const Prefix& parent : beam) {
+                const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
+                for (int i = 0; i < options_.samplesPerPoint * widen_ / kRounds; ++i)
+                    batch.push_back(Make(parent, RandomShot(parent, allowed, i % 4 != 3)));
+            }
+            Play(batch);
+            for (Candidate& c : batch) all.push_back(std::move(c));
         }
-        Play(all);
         for (float scale : {1.0f, 0.4f}) {
-            if (OutOfTime() || std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); })) break;
             // Enough clean kills to fill the beam: finer aims would not change the next round.
-            const long clean = std::count_if(all.begin(), all.end(), [](const Candidate& c) {
-                return Progresses(c) && c.result.alerts == c.parent->probe.alerts;
-            });
-            if (clean >= 4L * options_.beamWidth) break;
+            if (Enough(all, specials)) break;
             std::vector<std::size_t> order = Order(all);
             std::vector<Candidate> refined;
             int aims = 0;
@@ -292,13 +392,17 @@ private:
         const Shot& shot = c.planned.shot;
         s << ShotShapeName(shot.shape) << (shot.silenced ? " silenced" : "") << (shot.super ? " super" : "")
           << (shot.slowMotion ? " slow-motion" : "") << " at " << std::lround(shot.angleDegrees) << "° after "
-          << shot.wait << " frames: " << c.result.kills << "/" << c.result.guards << " guards, " << c.result.alerts
-          << " alerts, score " << c.result.score << ", " << c.result.outcome;
+          << shot.wait << " frames: " << c.result.kills << "/" << c.result.guards << " guards, " << c.result.alertsAtReady
+          << " alerts";
+        if (c.result.LateAlerts() > 0) s << " (" << c.result.LateAlerts() << " more soon after)";
+        s << ", score " << c.result.scoreAtReady << ", " << c.result.outcome;
         if (c.result.bystanderHit) s << ", touches bystander " << c.result.bystanderName;
         if (!Progresses(c) && c.result.headMiss < 1e8f) s << ", misses a head by " << std::round(c.result.headMiss * 100) / 100 << " m";
         return s.str();
     }
 
+    // Where the muzzle stands while the player aims, from a first aim held at the first position.
+    void MeasureMuzzle();
     Solution RunPass(bool specialsEverywhere);
     Solution Finish(const Candidate& winner);
     double Difficulty(const Solution& solution, int& samples);
@@ -308,15 +412,36 @@ private:
     Sampler sampler_;
     Clock::time_point start_;
     Json freshStock_ = Json::object();  // the stock a new player starts the level with
+    int widen_ = 1;  // how many times the options' breadth the current pass searches
+    std::vector<float> muzzle_ = kDefaultMuzzle;
 };
 
+void Search::MeasureMuzzle() {
+    Shot ahead;  // straight up the screen, held
+    long release = 0;
+    RunRequest r = Request(Json::array(), 0);
+    for (Json& e : ShotEvents(ahead, 5, HudState{}, release))
+        if (e.value("type", "") != "up") r.script.push_back(std::move(e));
+    r.lookahead = 40;
+    const RunResult held = pool_.RunAll({r}).front();
+    if (held.muzzle.size() == 3) muzzle_ = held.muzzle;
+}
+
 Solution Search::Run() {
+    MeasureMuzzle();
     Solution first = RunPass(false);
-    if (first.found || options_.linearOnly || OutOfTime()) return first;
-    Say("no three-star win with straight shots first; searching again with the special stock at every shot");
-    Solution second = RunPass(true);
-    if (!second.found) second.why = first.why + "; with the stock at every shot: " + second.why;
-    return second;
+    if (first.found || OutOfTime()) return first;
+    // The budget left goes to wider searches: more samples and prefixes each time, the stock
+    // open at every shot (unless straight shots only are asked for).
+    Solution last = first;
+    for (widen_ = 2; widen_ < 2 + options_.widerPasses && !OutOfTime(); ++widen_) {
+        Say(options_.linearOnly ? "no win yet; searching again, wider"
+                                : "no three-star win yet; searching again, wider, with the special stock at every shot");
+        last = RunPass(!options_.linearOnly);
+        if (last.found) return last;
+    }
+    if (widen_ > 2) last.why = first.why + "; searching wider until the budget ran out: " + last.why;
+    return last;
 }
 
 Solution Search::RunPass(bool specialsEverywhere) {
@@ -341,16 +466,15 @@ Solution Search::RunPass(bool specialsEverywhere) {
             std::to_string(static_cast<long>(Elapsed())) + " s, " + std::to_string(pool_.runs()) + " runs of " +
             std::to_string(pool_.runs() ? pool_.framesRun() / pool_.runs() : 0) + " frames on average");
         std::vector<Candidate> all = Explore(beam, specialsEverywhere);
-        const auto anyProgress = [&all] { return std::any_of(all.begin(), all.end(), Progresses); };
-        bool stuck = !anyProgress() || std::none_of(all.begin(), all.end(), [this](const Candidate& c) {
-            return Progresses(c) && c.result.alerts == c.parent->probe.alerts;
-        });
-        if (!options_.linearOnly && !specialsEverywhere && stuck && !OutOfTime()) {
+        if (!options_.linearOnly && !specialsEverywhere && CleanKills(all) == 0 && !OutOfTime()) {
             Say("shot " + std::to_string(depth + 1) + ": straight shots find no clean kill; trying the special shots");
             for (Candidate& c : Explore(beam, true)) all.push_back(std::move(c));
         }
         std::vector<std::size_t> order = Order(all);
         if (!order.empty()) best = Describe(all[order.front()]);
+        const long kills = std::count_if(all.begin(), all.end(), Progresses);
+        Say("shot " + std::to_string(depth + 1) + ": " + std::to_string(all.size()) + " candidates, " +
+            std::to_string(kills) + " kill; best: " + best);
         for (std::size_t index : order)
             if (Goal(all[index])) return Finish(all[index]);
         if (OutOfTime()) {
@@ -365,7 +489,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
             if (!Progresses(c) || c.result.outcome == "won" || !c.result.readyFrame) continue;
             const bool duplicate = std::any_of(next.begin(), next.end(), [&c](const Prefix& p) {
                 return p.probe.kills == c.result.kills && p.probe.scorePotential == c.result.scorePotential &&
-                       std::abs(p.probe.readyFrame - c.result.readyFrame) <= 3;
+                       std::abs(p.probe.readyFrame - c.result.readyFrame) <= kDistinctFrames;
             });
             if (duplicate) continue;
             Prefix p;
@@ -375,7 +499,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
             p.lastRelease = c.planned.releaseFrame;
             p.probe = c.result;
             next.push_back(std::move(p));
-            if (static_cast<int>(next.size()) >= options_.beamWidth) break;
+            if (static_cast<int>(next.size()) >= BeamWidth()) break;
         }
         if (next.empty()) {
             const bool anyWin = std::any_of(all.begin(), all.end(), [](const Candidate& c) { return c.result.outcome == "won"; });
@@ -436,17 +560,18 @@ double Search::Difficulty(const Solution& solution, int& samples) {
             shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
             sampled.push_back(Make(prefix, shot));
         }
-        Play(sampled);
+        // Only the shot's own verdict counts here, not what follows it.
+        Play(sampled, 0);
         // The solution's own shot sets the bar.
         Candidate own = Make(prefix, planned.shot);
         std::vector<Candidate> ownList{own};
-        Play(ownList);
+        Play(ownList, 0);
         const RunResult& bar = ownList.front().result;
         int good = 0;
         for (const Candidate& c : sampled) {
             const RunResult& r = c.result;
             const bool asGood = r.error.empty() && !r.bystanderHit && r.outcome != "lost" && r.kills >= bar.kills &&
-                                r.alerts <= bar.alerts;
+                                r.alertsAtReady <= bar.alertsAtReady;
             good += asGood ? 1 : 0;
         }
         logProduct += std::log10(std::max(0.5, static_cast<double>(good)) / samples);

@@ -26,7 +26,9 @@ struct SearchOptions {
     int samplesPerPoint = 160;
     int refinedAims = 10;
     int refinementsPerAim = 16;
-    int beamWidth = 4;
+    int beamWidth = 6;
+    // Searches after the first, each wider than the last, while the budget lasts.
+    int widerPasses = 1000;
     // Uniform samples per shot of the solution for the difficulty figure (0: not measured).
     int difficultySamples = 200;
     std::function<void(const std::string&)> progress;  // one line at a time; may be empty
