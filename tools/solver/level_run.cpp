@@ -101,7 +101,7 @@ public:
         result_.guards = static_cast<int>(EnemyTarget::AllActive(scene).size());
         for (const ProjectileController* bullet : scene.FindObjectsOfType<ProjectileController>(true))
             atStart_.push_back(bullet);
-        if (const GameManager* manager = GameManager::Instance.Get()) lastScore_ = manager->levelSettings.Score;
+        if (const GameManager* manager = GameManager::Instance.Get()) initialScore_ = manager->levelSettings.Score;
     }
 
     // Reads the game after a frame; false once the run has seen what it came for.
@@ -120,7 +120,11 @@ public:
             result_.scoreAtReady = result_.score;
             ReadReadyState();
         }
+        if (frame < request_.judgedRelease) killsBeforeShot_ = result_.kills;
         if (result_.readyFrame && request_.recordGuards) RecordGuards(scene);
+        // A shot that killed nobody sets nothing off worth watching: its verdict is in.
+        const bool missed = request_.judgedRelease > 0 && result_.kills == killsBeforeShot_;
+        if (result_.readyFrame && missed && !request_.recordGuards) return false;
         return !(result_.readyFrame && frame >= result_.readyFrame + request_.lookahead);
     }
 
@@ -142,27 +146,34 @@ private:
         const GameManager* manager = GameManager::Instance.Get();
         const PlayerController* player = PlayerController::Instance.Get();
         const GameUiController* hud = manager ? manager->gameUiController() : GameUiController::Instance.Get();
-        if (manager) {
-            const int score = manager->levelSettings.Score;
-            if (score < lastScore_ && manager->scoreList.EnemyTracking > 0)
-                result_.alerts += std::max(1, (lastScore_ - score) / manager->scoreList.EnemyTracking);
-            lastScore_ = score;
-            result_.score = score;
-            result_.remainingBullets = manager->levelSettings.RemainingBullets;
-        }
         if (player) {
             result_.positionIndex = player->currentPositionIndex;
+            // The shape a shot flew is the one selected before it: the shot that spends the
+            // last of a stock sets the selector back to straight in the same frame.
             if (player->ShotsFired() > result_.shots) {
-                result_.firedShapes.push_back(FiredShape(*player));
+                result_.firedShapes.push_back(shapeBefore_);
                 result_.shots = player->ShotsFired();
             }
+            shapeBefore_ = FiredShape(*player);
         }
         int living = 0;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) living += enemy->IsDead() ? 0 : 1;
         result_.kills = result_.guards - living;
+        const bool settled = result_.outcome != "none";
         if (hud) {
             result_.outcome = GameUiController::OutcomeName(hud->outcome());
             result_.stars = hud->stars();
+        }
+        if (manager) {
+            result_.score = manager->levelSettings.Score;
+            result_.remainingBullets = manager->levelSettings.RemainingBullets;
+            // The score is shots and kills less the alert penalties, until the end adds the bonus
+            // of the bullets left: the alerts follow, even when a kill lands in the same frame.
+            const GameManager::ScoreList& points = manager->scoreList;
+            if (!settled && result_.outcome == "none" && points.EnemyTracking > 0) {
+                const int earned = initialScore_ + result_.shots * points.Shoot + result_.kills * points.KillEnemy;
+                result_.alerts = std::max(result_.alerts, (earned - result_.score) / points.EnemyTracking);
+            }
         }
     }
 
@@ -291,7 +302,9 @@ private:
     std::map<const ProjectileController*, TrackedBullet> bullets_;
     std::map<const EnemyTarget*, float> misses_;
     bool bulletsInFlight_ = false;
-    int lastScore_ = 0;
+    int initialScore_ = 0;
+    int killsBeforeShot_ = 0;
+    std::string shapeBefore_ = ShotShapeName(ShotShape::Straight);
 };
 
 // The muzzle's place in the aim's own frame: forward along the joystick's aim, to its right, up.
@@ -456,7 +469,7 @@ RunRequest RunRequest::FromJson(const Json& json) {
     r.seed = json.value("seed", 1ULL);
     r.script = json.value("script", Json::array());
     r.judgedRelease = json.value("judged_release", 0L);
-    r.settleFrames = json.value("settle", 60L);
+    r.settleFrames = json.value("settle", 10L);
     r.lookahead = json.value("lookahead", 240L);
     r.maxFrames = json.value("max_frames", 20000L);
     r.recordGuards = json.value("record_guards", false);

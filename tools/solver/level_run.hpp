@@ -22,9 +22,10 @@ struct RunRequest {
     Json script = Json::array();  // the input script, from frame 0
     // The release frame of the shot being judged (0: the script fires none, as at the start).
     long judgedRelease = 0;
-    // Frames after that release before the player counts as ready again, so that the shot's
-    // bullet, the kill and the guards' reaction to the noise are all in.
-    long settleFrames = 60;
+    // Frames after that release before the player counts as ready again (who is back in cover
+    // with no bullet of theirs in flight): short, since a next guard may have to fall before it
+    // finds the first one's body.
+    long settleFrames = 10;
     // Frames the run goes on once the player is ready again, watching what the shot set off.
     long lookahead = 240;
     long maxFrames = 20000;

@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "solver/aim_fan.hpp"
+
 namespace hm::solver {
 namespace {
 
@@ -16,17 +18,14 @@ constexpr int kMinHold = 10;
 constexpr int kMaxHold = 50;
 // The probe of a decision point watches the guards this long, so that aims can lead them.
 constexpr long kProbeFrames = kMaxWait + kMaxHold + 120;
-// Bullets fly 40 m/s straight or bouncing, 30 m/s curving (settings/projectile_movement.json):
-// the lead of an aim at a walking guard; the game's run has the last word.
-constexpr float kBulletMetresPerFrame = 40.0f / 60.0f;
-constexpr float kCurvedMetresPerFrame = 30.0f / 60.0f;
-// A preview path passing this near a head's centre is worth playing.
-constexpr float kReachOfAHead = 0.6f;
 // The muzzle's place from the player while aiming (forward, right, up), until the first
 // position's aim has measured it.
 const std::vector<float> kDefaultMuzzle = {0.97f, 0.22f, 1.70f};
 // Prefixes kept in the beam must be ready this many frames apart: the next guard's timing differs.
 constexpr long kDistinctFrames = 20;
+// Kills, all of them heard or seen, after which more straight shots at a decision point are
+// not worth sampling.
+constexpr long kKillsThatSettleIt = 8;
 // Frames a replay runs past the win so that its summary reads the settled end.
 constexpr long kFramesAfterWin = 30;
 
@@ -93,92 +92,6 @@ int TapCount(const Shot& shot, const HudState& hud) {
     return taps;
 }
 
-float Wrap(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    return degrees < 0 ? degrees + 360.0f : degrees;
-}
-
-// Where a guard's head is `frame` frames after the decision point, by the probe's record; false
-// past the record or once the guard is dead.
-bool HeadAt(const std::vector<float>& track, long frame, float& x, float& z) {
-    if (frame < 0 || frame >= static_cast<long>(track.size() / 3)) return false;
-    x = track[static_cast<std::size_t>(frame * 3)];
-    z = track[static_cast<std::size_t>(frame * 3 + 2)];
-    return !std::isnan(x);
-}
-
-// How near a bullet leaving at `release` along `path` (x, z pairs) comes to the guard's head as
-// the guard moves: at each segment, the head where it is when the bullet gets there.
-float PathMiss(const std::vector<float>& path, const std::vector<float>& track, long release, float metresPerFrame) {
-    float best = 1e9f;
-    float travelled = 0;
-    for (std::size_t i = 0; i + 3 < path.size(); i += 2) {
-        const float x0 = path[i], z0 = path[i + 1], x1 = path[i + 2], z1 = path[i + 3];
-        const float dx = x1 - x0, dz = z1 - z0;
-        const float length = std::hypot(dx, dz);
-        float t = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            float hx = 0, hz = 0;
-            if (!HeadAt(track, release + static_cast<long>((travelled + t * length) / metresPerFrame), hx, hz)) return best;
-            t = length > 1e-6f ? std::clamp(((hx - x0) * dx + (hz - z0) * dz) / (length * length), 0.0f, 1.0f) : 0.0f;
-            if (pass == 1) best = std::min(best, std::hypot(x0 + t * dx - hx, z0 + t * dz - hz));
-        }
-        travelled += length;
-    }
-    return best;
-}
-
-// The aim, to the degree, whose preview path (the probe's fan for this shape) meets the heads
-// of all these guards as the bullet arrives (two for a super shot through both), for a shot
-// released `release` frames after the decision point; false when no degree comes within a
-// head's reach of each.
-bool AimAlongFan(const RunResult& probe, const std::vector<int>& guards, long release, Shot& shot) {
-    const std::size_t shape = static_cast<std::size_t>(shot.shape);
-    if (shape >= probe.fans.size() || guards.empty()) return false;
-    for (int guard : guards)
-        if (guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
-    const float speed = shot.shape == ShotShape::CurveLeft || shot.shape == ShotShape::CurveRight ? kCurvedMetresPerFrame
-                                                                                                    : kBulletMetresPerFrame;
-    const std::vector<std::vector<float>>& fan = probe.fans[shape];
-    const int steps = static_cast<int>(fan.size());
-    if (steps < 3) return false;
-    const auto missAt = [&](int step) {
-        float miss = 0;
-        for (int guard : guards)
-            miss = std::max(miss, PathMiss(fan[static_cast<std::size_t>((step + steps) % steps)],
-                                           probe.guardHeads[static_cast<std::size_t>(guard)], release, speed));
-        return miss;
-    };
-    float bestMiss = kReachOfAHead;
-    int bestStep = -1;
-    for (int step = 0; step < steps; ++step) {
-        const float miss = missAt(step);
-        if (miss < bestMiss) {
-            bestMiss = miss;
-            bestStep = step;
-        }
-    }
-    if (bestStep < 0) return false;
-    // Between the degrees: the miss grows on either side as a V, whose low point lies towards
-    // the nearer neighbour.
-    const float before = missAt(bestStep - 1);
-    const float after = missAt(bestStep + 1);
-    const float spread = std::max(before, after) - bestMiss;
-    const float between = spread > 1e-6f ? std::clamp(0.5f * (before - after) / spread, -0.5f, 0.5f) : 0.0f;
-    shot.angleDegrees = Wrap((static_cast<float>(bestStep) + between) * 360.0f / static_cast<float>(steps));
-    return true;
-}
-
-// The guards still standing at the decision point, by their place in the probe's record.
-std::vector<int> LivingGuards(const RunResult& probe) {
-    std::vector<int> living;
-    for (std::size_t i = 0; i < probe.guardHeads.size(); ++i) {
-        const std::vector<float>& track = probe.guardHeads[i];
-        if (!track.empty() && !std::isnan(track.front())) living.push_back(static_cast<int>(i));
-    }
-    return living;
-}
-
 class Search {
 public:
     Search(const SearchOptions& options, WorkerPool& pool)
@@ -238,6 +151,13 @@ private:
                 default: shot.slowMotion = true; break;
             }
         }
+        // Silence is what most shaped shots near a guard need besides: often added.
+        if (allowed.silence && !shot.silenced && sampler_.Unit() < 0.3) shot.silenced = true;
+        // A mode the last shot left armed stays armed (a player would not switch it off), and
+        // what the proof does not need is taken out once the level is won.
+        const RunResult& at = parent.probe;
+        if (at.hud.silenceArmed && Stock(at, "SilenceShoots") > 0 && !options_.linearOnly) shot.silenced = true;
+        if (at.hud.superArmed && Stock(at, "SuperShoot") > 0 && !options_.linearOnly) shot.super = true;
         shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
         const std::vector<int> living = LivingGuards(parent.probe);
         if (aimed && !living.empty()) {
@@ -338,10 +258,10 @@ private:
         });
     }
 
-    // Whether more samples or finer aims can wait: a goal is in, the time is up, or (unless the
-    // search is after more than clean kills) enough clean kills fill the next beam.
-    bool Enough(const std::vector<Candidate>& all, bool exhaustive) const {
-        return OutOfTime() || (!exhaustive && CleanKills(all) >= 4L * BeamWidth()) ||
+    // Whether more samples or finer aims can wait: a goal is in, the time is up, or enough
+    // clean kills fill the next beam (two for each of its prefixes, so that the best are kept).
+    bool Enough(const std::vector<Candidate>& all) const {
+        return OutOfTime() || CleanKills(all) >= 2L * BeamWidth() ||
                std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); });
     }
 
@@ -350,7 +270,13 @@ private:
     std::vector<Candidate> Explore(const std::vector<Prefix>& beam, bool specials) {
         std::vector<Candidate> all;
         constexpr int kRounds = 4;
-        for (int round = 0; round < kRounds && !(round > 0 && Enough(all, specials)); ++round) {
+        // Straight shots that kill but are all heard or seen will not turn clean with more
+        // samples: the specials are the next thing to try, unless straight shots are all there is.
+        const auto futile = [&all, specials, this] {
+            return !specials && !options_.linearOnly && CleanKills(all) == 0 &&
+                   std::count_if(all.begin(), all.end(), Progresses) >= kKillsThatSettleIt;
+        };
+        for (int round = 0; round < kRounds && !(round > 0 && (Enough(all) || futile())); ++round) {
             std::vector<Candidate> batch;
             for (const Prefix& parent : beam) {
                 const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
@@ -362,7 +288,7 @@ private:
         }
         for (float scale : {1.0f, 0.4f}) {
             // Enough clean kills to fill the beam: finer aims would not change the next round.
-            if (Enough(all, specials)) break;
+            if (Enough(all) || futile()) break;
             std::vector<std::size_t> order = Order(all);
             std::vector<Candidate> refined;
             int aims = 0;
@@ -370,6 +296,8 @@ private:
                 const Candidate& c = all[index];
                 if (!Usable(c) || c.result.shots <= c.parent->probe.shots) continue;
                 if (!Progresses(c) && c.result.headMiss > 3.0f) continue;
+                // A shot heard by a guard stays heard however finely it is aimed.
+                if (c.result.alertsAtReady > c.parent->probe.alertsAtReady) continue;
                 for (int k = 0; k < options_.refinementsPerAim; ++k) refined.push_back(Make(*c.parent, Refined(c.planned.shot, scale)));
                 if (++aims >= options_.refinedAims) break;
             }
@@ -404,6 +332,8 @@ private:
     // Where the muzzle stands while the player aims, from a first aim held at the first position.
     void MeasureMuzzle();
     Solution RunPass(bool specialsEverywhere);
+    Json ScriptOf(std::vector<PlannedShot>& shots) const;
+    void SpareStock(Solution& solution);
     Solution Finish(const Candidate& winner);
     double Difficulty(const Solution& solution, int& samples);
 
@@ -412,6 +342,7 @@ private:
     Sampler sampler_;
     Clock::time_point start_;
     Json freshStock_ = Json::object();  // the stock a new player starts the level with
+    HudState freshHud_;  // the HUD a new player finds at the first decision point
     int widen_ = 1;  // how many times the options' breadth the current pass searches
     std::vector<float> muzzle_ = kDefaultMuzzle;
 };
@@ -441,6 +372,7 @@ Solution Search::Run() {
         if (last.found) return last;
     }
     if (widen_ > 2) last.why = first.why + "; searching wider until the budget ran out: " + last.why;
+    if (last.script.empty()) last.script = first.script;
     return last;
 }
 
@@ -457,6 +389,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
         return failed;
     }
     freshStock_ = root.probe.stock;
+    freshHud_ = root.probe.hud;
     std::vector<Prefix> beam;
     beam.push_back(std::move(root));
     std::string best;
@@ -466,12 +399,20 @@ Solution Search::RunPass(bool specialsEverywhere) {
             std::to_string(static_cast<long>(Elapsed())) + " s, " + std::to_string(pool_.runs()) + " runs of " +
             std::to_string(pool_.runs() ? pool_.framesRun() / pool_.runs() : 0) + " frames on average");
         std::vector<Candidate> all = Explore(beam, specialsEverywhere);
-        if (!options_.linearOnly && !specialsEverywhere && CleanKills(all) == 0 && !OutOfTime()) {
-            Say("shot " + std::to_string(depth + 1) + ": straight shots find no clean kill; trying the special shots");
+        // Specials where no straight kill is spotless: none unheard, unseen, and raising no
+        // alert a moment later either (the next shot may prevent that, a special may avoid it).
+        const bool spotless = std::any_of(all.begin(), all.end(), [](const Candidate& c) {
+            return Progresses(c) && c.result.alertsAtReady == c.parent->probe.alertsAtReady && c.result.LateAlerts() == 0;
+        });
+        if (!options_.linearOnly && !specialsEverywhere && !spotless && !OutOfTime()) {
+            Say("shot " + std::to_string(depth + 1) + ": straight shots find no spotless kill; trying the special shots");
             for (Candidate& c : Explore(beam, true)) all.push_back(std::move(c));
         }
         std::vector<std::size_t> order = Order(all);
-        if (!order.empty()) best = Describe(all[order.front()]);
+        if (!order.empty()) {
+            best = Describe(all[order.front()]);
+            failed.script = all[order.front()].script;  // what a designer replays to see why
+        }
         const long kills = std::count_if(all.begin(), all.end(), Progresses);
         Say("shot " + std::to_string(depth + 1) + ": " + std::to_string(all.size()) + " candidates, " +
             std::to_string(kills) + " kill; best: " + best);
@@ -521,6 +462,69 @@ Solution Search::RunPass(bool specialsEverywhere) {
     return failed;
 }
 
+// The script of these shots, each pressed at the frame it was planned for: the HUD each shot
+// finds follows from the shots before it (the selector shows the last shape picked; a mode stays
+// armed until its stock runs out), so a shot that no longer taps through the selector waits
+// those frames instead.
+Json Search::ScriptOf(std::vector<PlannedShot>& shots) const {
+    Json script = Json::array();
+    HudState hud = freshHud_;
+    int silence = freshStock_.value("SilenceShoots", 0);
+    int super = freshStock_.value("SuperShoot", 0);
+    for (PlannedShot& planned : shots) {
+        const long press = planned.readyFrame + planned.shot.wait + TapCount(planned.shot, planned.hud);
+        planned.hud = hud;
+        planned.shot.wait = static_cast<int>(std::max(0L, press - planned.readyFrame - TapCount(planned.shot, hud)));
+        for (Json& e : ShotEvents(planned.shot, planned.readyFrame, hud, planned.releaseFrame)) script.push_back(std::move(e));
+        hud.shownShape = planned.shot.shape;
+        hud.silenceArmed = planned.shot.silenced && --silence > 0;
+        hud.superArmed = planned.shot.super && --super > 0;
+    }
+    return script;
+}
+
+// A won script may carry specials it does not need (a bounce where no mirror is in the way, a
+// silenced shot nobody would hear): each is taken out in turn, and kept out when the level is
+// still won as well, so the proof spends only the stock a player needs.
+void Search::SpareStock(Solution& solution) {
+    for (bool spared = true; spared && !OutOfTime();) {
+        spared = false;
+        std::vector<std::vector<PlannedShot>> tries;
+        for (std::size_t i = 0; i < solution.shots.size(); ++i) {
+            const Shot& shot = solution.shots[i].shot;
+            for (int feature = 0; feature < 4; ++feature) {
+                std::vector<PlannedShot> plainer = solution.shots;
+                Shot& s = plainer[i].shot;
+                if (feature == 0 && shot.shape != ShotShape::Straight) s.shape = ShotShape::Straight;
+                else if (feature == 1 && shot.silenced) s.silenced = false;
+                else if (feature == 2 && shot.super) s.super = false;
+                else if (feature == 3 && shot.slowMotion) s.slowMotion = false;
+                else continue;
+                tries.push_back(std::move(plainer));
+            }
+        }
+        if (tries.empty()) return;
+        std::vector<RunRequest> requests;
+        std::vector<Json> scripts;
+        for (std::vector<PlannedShot>& plainer : tries) {
+            scripts.push_back(ScriptOf(plainer));
+            requests.push_back(Request(scripts.back(), plainer.back().releaseFrame));
+            requests.back().lookahead = 0;
+        }
+        const std::vector<RunResult> results = pool_.RunAll(requests);
+        for (std::size_t t = 0; t < tries.size() && !spared; ++t) {
+            const RunResult& r = results[t];
+            const bool wins = r.error.empty() && !r.bystanderHit && r.outcome == "won" &&
+                              (options_.linearOnly || r.stars >= 3) && r.score >= solution.result.score;
+            if (!wins) continue;
+            solution.shots = tries[t];
+            solution.script = scripts[t];
+            solution.result = r;
+            spared = true;
+        }
+    }
+}
+
 Solution Search::Finish(const Candidate& winner) {
     Solution s;
     s.found = true;
@@ -528,9 +532,10 @@ Solution Search::Finish(const Candidate& winner) {
     s.shots.push_back(winner.planned);
     s.script = winner.script;
     s.result = winner.result;
-    s.frames = winner.result.wonFrame + kFramesAfterWin;
-    s.threeStarsScore = winner.result.threeStarsScore;
-    for (const std::string& key : StockKeys()) s.stockUsed[key] = freshStock_.value(key, 0) - Stock(winner.result, key);
+    SpareStock(s);
+    s.frames = s.result.wonFrame + kFramesAfterWin;
+    s.threeStarsScore = s.result.threeStarsScore;
+    for (const std::string& key : StockKeys()) s.stockUsed[key] = freshStock_.value(key, 0) - Stock(s.result, key);
     Say("won with " + std::to_string(s.result.stars) + " stars, score " + std::to_string(s.result.score) + " after " +
         std::to_string(static_cast<long>(Elapsed())) + " s; measuring the difficulty");
     s.difficulty = Difficulty(s, s.difficultySamples);

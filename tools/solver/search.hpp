@@ -45,7 +45,7 @@ struct PlannedShot {
 struct Solution {
     bool found = false;
     std::string why;  // when not found: one line
-    Json script = Json::array();
+    Json script = Json::array();  // the winning script; when not found, the best one tried
     std::vector<PlannedShot> shots;
     RunResult result;  // the full run of the script that won
     long frames = 0;   // frames a replay needs to read the win with its stars
