@@ -1,0 +1,542 @@
+#include "solver/search.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <sstream>
+
+namespace hm::solver {
+namespace {
+
+// How far ahead of a decision point the player may wait, and how long an aim is held.
+constexpr int kMaxWait = 600;
+constexpr int kMinHold = 10;
+constexpr int kMaxHold = 50;
+// The probe of a decision point watches the guards this long, so that aims can lead them.
+constexpr long kProbeFrames = kMaxWait + kMaxHold + 120;
+// Bullets fly 40 m/s straight or bouncing, 30 m/s curving (settings/projectile_movement.json):
+// the lead of an aim at a walking guard; the game's run has the last word.
+constexpr float kBulletMetresPerFrame = 40.0f / 60.0f;
+constexpr float kCurvedMetresPerFrame = 30.0f / 60.0f;
+// A preview path passing this near a head's centre is worth playing.
+constexpr float kReachOfAHead = 0.6f;
+// The muzzle's place from the player while aiming (forward, right, up), until the first
+// position's aim has measured it.
+const std::vector<float> kDefaultMuzzle = {0.97f, 0.22f, 1.70f};
+// Frames a replay runs past the win so that its summary reads the settled end.
+constexpr long kFramesAfterWin = 30;
+
+using Clock = std::chrono::steady_clock;
+
+// The solver's own random numbers, drawn in a fixed order: the same seed gives the same search.
+class Sampler {
+public:
+    explicit Sampler(std::uint64_t seed) : engine_(seed * 0x9E3779B97F4A7C15ULL + 0x5EED) {}
+    double Unit() { return static_cast<double>(engine_() >> 11) * (1.0 / 9007199254740992.0); }
+    float Range(float low, float high) { return low + static_cast<float>(Unit()) * (high - low); }
+    int Int(int low, int high) { return low + static_cast<int>(Unit() * (high - low + 1)) % (high - low + 1); }
+    // A normal deviate (Box-Muller), for refinements around a good aim.
+    float Normal(float sigma) {
+        const double u = std::max(Unit(), 1e-12);
+        const double v = Unit();
+        return static_cast<float>(std::sqrt(-2.0 * std::log(u)) * std::cos(2.0 * M_PI * v)) * sigma;
+    }
+
+private:
+    std::mt19937_64 engine_;
+};
+
+// A prefix of a game: the shots so far, and the run that played them with the probe of the
+// decision point it ends at.
+struct Prefix {
+    std::vector<PlannedShot> shots;
+    Json script = Json::array();
+    long lastRelease = 0;
+    RunResult probe;
+};
+
+struct Candidate {
+    const Prefix* parent = nullptr;
+    PlannedShot planned;
+    Json script;
+    RunResult result;
+};
+
+int Stock(const RunResult& r, const std::string& key) { return r.stock.value(key, 0); }
+
+// What a shot may use, from the stock the prefix left: a fresh profile's 2 of each.
+struct Allowed {
+    bool bounce = false, curve = false, silence = false, super = false, slowMotion = false;
+};
+
+Allowed AllowedBy(const RunResult& probe, bool specials) {
+    Allowed a;
+    if (!specials) return a;
+    a.bounce = Stock(probe, "ReflectedShoots") > 0;
+    a.curve = Stock(probe, "CurvedShoots") > 0;
+    a.silence = Stock(probe, "SilenceShoots") > 0;
+    a.super = Stock(probe, "SuperShoot") > 0;
+    a.slowMotion = Stock(probe, "Slowmotion") > 0;
+    return a;
+}
+
+// Taps before the press (they delay it by a frame each): used to lead a moving guard.
+int TapCount(const Shot& shot, const HudState& hud) {
+    int taps = (static_cast<int>(shot.shape) - static_cast<int>(hud.shownShape) + kShotShapeCount) % kShotShapeCount;
+    taps += shot.silenced != hud.silenceArmed ? 1 : 0;
+    taps += shot.super != hud.superArmed ? 1 : 0;
+    taps += shot.slowMotion ? 1 : 0;
+    return taps;
+}
+
+float Wrap(float degrees) {
+    degrees = std::fmod(degrees, 360.0f);
+    return degrees < 0 ? degrees + 360.0f : degrees;
+}
+
+// Where a guard's head is `frame` frames after the decision point, by the probe's record; false
+// past the record or once the guard is dead.
+bool HeadAt(const std::vector<float>& track, long frame, float& x, float& z) {
+    if (frame < 0 || frame >= static_cast<long>(track.size() / 3)) return false;
+    x = track[static_cast<std::size_t>(frame * 3)];
+    z = track[static_cast<std::size_t>(frame * 3 + 2)];
+    return !std::isnan(x);
+}
+
+// How near a bullet leaving at `release` along `path` (x, z pairs) comes to the guard's head as
+// the guard moves: at each segment, the head where it is when the bullet gets there.
+float PathMiss(const std::vector<float>& path, const std::vector<float>& track, long release, float metresPerFrame) {
+    float best = 1e9f;
+    float travelled = 0;
+    for (std::size_t i = 0; i + 3 < path.size(); i += 2) {
+        const float x0 = path[i], z0 = path[i + 1], x1 = path[i + 2], z1 = path[i + 3];
+        const float dx = x1 - x0, dz = z1 - z0;
+        const float length = std::hypot(dx, dz);
+        float t = 0;
+        for (int pass = 0; pass < 2; ++pass) {
+            float hx = 0, hz = 0;
+            if (!HeadAt(track, release + static_cast<long>((travelled + t * length) / metresPerFrame), hx, hz)) return best;
+            t = length > 1e-6f ? std::clamp(((hx - x0) * dx + (hz - z0) * dz) / (length * length), 0.0f, 1.0f) : 0.0f;
+            if (pass == 1) best = std::min(best, std::hypot(x0 + t * dx - hx, z0 + t * dz - hz));
+        }
+        travelled += length;
+    }
+    return best;
+}
+
+// The aim, to the degree, whose preview path (the probe's fan for this shape) meets the guard's
+// head as the bullet arrives, for a shot released `release` frames after the decision point;
+// false when no degree comes within a head's reach.
+bool AimAlongFan(const RunResult& probe, int guard, long release, Shot& shot) {
+    const std::size_t shape = static_cast<std::size_t>(shot.shape);
+    if (shape >= probe.fans.size() || guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
+    const std::vector<float>& track = probe.guardHeads[static_cast<std::size_t>(guard)];
+    const float speed = shot.shape == ShotShape::CurveLeft || shot.shape == ShotShape::CurveRight ? kCurvedMetresPerFrame
+                                                                                                    : kBulletMetresPerFrame;
+    float bestMiss = kReachOfAHead;
+    int bestStep = -1;
+    const std::vector<std::vector<float>>& fan = probe.fans[shape];
+    for (std::size_t step = 0; step < fan.size(); ++step) {
+        const float miss = PathMiss(fan[step], track, release, speed);
+        if (miss < bestMiss) {
+            bestMiss = miss;
+            bestStep = static_cast<int>(step);
+        }
+    }
+    if (bestStep < 0) return false;
+    shot.angleDegrees = static_cast<float>(bestStep) * 360.0f / static_cast<float>(fan.size());
+    return true;
+}
+
+// The guards still standing at the decision point, by their place in the probe's record.
+std::vector<int> LivingGuards(const RunResult& probe) {
+    std::vector<int> living;
+    for (std::size_t i = 0; i < probe.guardHeads.size(); ++i) {
+        const std::vector<float>& track = probe.guardHeads[i];
+        if (!track.empty() && !std::isnan(track.front())) living.push_back(static_cast<int>(i));
+    }
+    return living;
+}
+
+class Search {
+public:
+    Search(const SearchOptions& options, WorkerPool& pool)
+        : options_(options), pool_(pool), sampler_(options.seed), start_(Clock::now()) {}
+
+    // Straight shots first, specials where they find no clean kill; when that finds no
+    // three-star win, a second search lets every shot use the stock from the start.
+    Solution Run();
+
+private:
+    double Elapsed() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }
+    bool OutOfTime() const { return Elapsed() > options_.budgetSeconds; }
+    void Say(const std::string& line) const {
+        if (options_.progress) options_.progress(line);
+    }
+
+    RunRequest Request(const Json& script, long judgedRelease) const {
+        RunRequest r;
+        r.level = options_.level;
+        r.seed = options_.seed;
+        r.script = script;
+        r.judgedRelease = judgedRelease;
+        return r;
+    }
+
+    // Plays the prefix again and watches the guards from its decision point on.
+    std::vector<RunResult> Probe(const std::vector<const Prefix*>& prefixes) {
+        std::vector<RunRequest> requests;
+        for (const Prefix* p : prefixes) {
+            RunRequest r = Request(p->script, p->lastRelease);
+            r.lookahead = kProbeFrames;
+            r.recordGuards = true;
+            r.fanMuzzle = muzzle_;
+            requests.push_back(std::move(r));
+        }
+        return pool_.RunAll(requests);
+    }
+
+    Shot RandomShot(const Prefix& parent, const Allowed& allowed, bool aimed) {
+        Shot shot;
+        shot.wait = sampler_.Unit() < 0.35 ? sampler_.Int(0, 60) : sampler_.Int(0, kMaxWait);
+        shot.hold = sampler_.Int(kMinHold, kMaxHold);
+        shot.length = sampler_.Range(0.75f, 1.0f);
+        // With the stock open, one special a shot as a rule, now and then two.
+        std::vector<int> kinds;  // 1 bounce, 2 and 3 the curves, 4 silenced, 5 super, 6 slow motion
+        const bool open[] = {allowed.bounce, allowed.curve, allowed.curve, allowed.silence, allowed.super, allowed.slowMotion};
+        for (int kind = 1; kind <= 6; ++kind)
+            if (open[kind - 1]) kinds.push_back(kind);
+        const int picks = kinds.empty() ? 0 : (sampler_.Unit() < 0.25 ? 2 : 1);
+        for (int pick = 0; pick < picks; ++pick) {
+            switch (kinds[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(kinds.size()) - 1))]) {
+                case 1: shot.shape = ShotShape::Bounce; break;
+                case 2: shot.shape = ShotShape::CurveLeft; break;
+                case 3: shot.shape = ShotShape::CurveRight; break;
+                case 4: shot.silenced = true; break;
+                case 5: shot.super = true; break;
+                default: shot.slowMotion = true; break;
+            }
+        }
+        shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
+        const std::vector<int> living = LivingGuards(parent.probe);
+        if (aimed && !living.empty()) {
+            const int guard = living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))];
+            const long release = shot.wait + TapCount(shot, parent.probe.hud) + kDragFrames + shot.hold;
+            if (shot.shape != ShotShape::Straight) shot.length = 1;  // the fan's curves bend as a full drag does
+            if (AimAlongFan(parent.probe, guard, release, shot)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.5f));
+        }
+        return shot;
+    }
+
+    Shot Refined(const Shot& around, float scale) {
+        Shot shot = around;
+        shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.8f * scale));
+        shot.wait = std::clamp(shot.wait + static_cast<int>(std::lround(sampler_.Normal(5.0f * scale))), 0, kMaxWait);
+        shot.hold = std::clamp(shot.hold + static_cast<int>(std::lround(sampler_.Normal(3.0f * scale))), kMinHold, kMaxHold);
+        shot.length = std::clamp(shot.length + sampler_.Normal(0.05f * scale), 0.7f, 1.0f);
+        return shot;
+    }
+
+    Candidate Make(const Prefix& parent, const Shot& shot) const {
+        Candidate c;
+        c.parent = &parent;
+        c.planned.shot = shot;
+        c.planned.readyFrame = parent.probe.readyFrame;
+        c.planned.hud = parent.probe.hud;
+        c.script = parent.script;
+        for (Json& e : ShotEvents(shot, parent.probe.readyFrame, parent.probe.hud, c.planned.releaseFrame))
+            c.script.push_back(std::move(e));
+        return c;
+    }
+
+    void Play(std::vector<Candidate>& candidates) {
+        std::vector<RunRequest> requests;
+        for (const Candidate& c : candidates) requests.push_back(Request(c.script, c.planned.releaseFrame));
+        std::vector<RunResult> results = pool_.RunAll(requests);
+        for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i].result = std::move(results[i]);
+    }
+
+    // A candidate that moves the game on: a kill more than its prefix, not lost, no bystander.
+    static bool Progresses(const Candidate& c) {
+        return c.result.error.empty() && !c.result.bystanderHit && c.result.outcome != "lost" &&
+               c.result.kills > c.parent->probe.kills;
+    }
+
+    bool Goal(const Candidate& c) const {
+        if (!c.result.error.empty() || c.result.bystanderHit || c.result.outcome != "won") return false;
+        return options_.linearOnly || c.result.stars >= 3;
+    }
+
+    // Better first: progress, the score it can still end with, fewer alerts, a nearer miss,
+    // an earlier decision point; ties by the candidate's place in the list.
+    static bool Better(const Candidate& a, const Candidate& b) {
+        const bool pa = Progresses(a), pb = Progresses(b);
+        if (pa != pb) return pa;
+        const bool wa = a.result.outcome == "won", wb = b.result.outcome == "won";
+        if (wa != wb) return wa;
+        if (a.result.kills != b.result.kills) return a.result.kills > b.result.kills;
+        if (a.result.scorePotential != b.result.scorePotential) return a.result.scorePotential > b.result.scorePotential;
+        if (a.result.alerts != b.result.alerts) return a.result.alerts < b.result.alerts;
+        const int sa = Specials(a.planned.shot), sb = Specials(b.planned.shot);
+        if (sa != sb) return sa < sb;
+        // Nearer to one more kill (a miss, or a super shot lining up a second guard).
+        if (!pa && std::abs(a.result.headMiss - b.result.headMiss) > 1e-4f) return a.result.headMiss < b.result.headMiss;
+        const long ra = a.result.readyFrame ? a.result.readyFrame : a.result.endFrame;
+        const long rb = b.result.readyFrame ? b.result.readyFrame : b.result.endFrame;
+        if (ra != rb) return ra < rb;
+        return a.result.headMiss < b.result.headMiss;
+    }
+
+    static int Specials(const Shot& shot) {
+        return (shot.shape != ShotShape::Straight ? 1 : 0) + (shot.silenced ? 1 : 0) + (shot.super ? 1 : 0) + (shot.slowMotion ? 1 : 0);
+    }
+
+    static bool Usable(const Candidate& c) {
+        return c.result.error.empty() && !c.result.bystanderHit && c.result.outcome != "lost";
+    }
+
+    // Sampling and refining at the beam's decision points; `specials` lets shots use stock.
+    long CleanKills(const std::vector<Candidate>& all) const {
+        return std::count_if(all.begin(), all.end(), [](const Candidate& c) {
+            return Progresses(c) && c.result.alerts == c.parent->probe.alerts;
+        });
+    }
+
+    bool Enough(const std::vector<Candidate>& all) const {
+        return OutOfTime() || CleanKills(all) >= 4L * options_.beamWidth ||
+               std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); });
+    }
+
+    // Sampling and refining at the beam's decision points; `specials` lets shots use stock.
+    // Samples come in rounds, and stop once enough clean kills are in.
+    std::vector<Candidate> Explore(const std::vector<Prefix>& beam, bool specials) {
+        std::vector<Candidate> all;
+        constexpr int kRounds = 4;
+        for (int round = 0; round < kRounds && !(round > 0 && Enough(all)); ++round) {
+            std::vector<Candidate> batch;
+            for (const Prefix& parent : beam) {
+                const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
+                for (int i = 0; i < options_.samplesPerPoint / kRounds; ++i)
+                    batch.push_back(Make(parent, RandomShot(parent, allowed, i % 4 != 3)));
+            }
+            Play(batch);
+            for (Candidate& c : batch) all.push_back(std::move(c));
+        }
+        for (float scale : {1.0f, 0.4f}) {
+            // Enough clean kills to fill the beam: finer aims would not change the next round.
+            if (Enough(all)) break;
+            std::vector<std::size_t> order = Order(all);
+            std::vector<Candidate> refined;
+            int aims = 0;
+            for (std::size_t index : order) {
+                const Candidate& c = all[index];
+                if (!Usable(c) || c.result.shots <= c.parent->probe.shots) continue;
+                if (!Progresses(c) && c.result.headMiss > 3.0f) continue;
+                for (int k = 0; k < options_.refinementsPerAim; ++k) refined.push_back(Make(*c.parent, Refined(c.planned.shot, scale)));
+                if (++aims >= options_.refinedAims) break;
+            }
+            if (refined.empty()) break;
+            Play(refined);
+            for (Candidate& c : refined) all.push_back(std::move(c));
+        }
+        return all;
+    }
+
+    static std::vector<std::size_t> Order(const std::vector<Candidate>& all) {
+        std::vector<std::size_t> order(all.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&all](std::size_t a, std::size_t b) { return Better(all[a], all[b]); });
+        return order;
+    }
+
+    static std::string Describe(const Candidate& c) {
+        std::ostringstream s;
+        const Shot& shot = c.planned.shot;
+        s << ShotShapeName(shot.shape) << (shot.silenced ? " silenced" : "") << (shot.super ? " super" : "")
+          << (shot.slowMotion ? " slow-motion" : "") << " at " << std::lround(shot.angleDegrees) << "° after "
+          << shot.wait << " frames: " << c.result.kills << "/" << c.result.guards << " guards, " << c.result.alerts
+          << " alerts, score " << c.result.score << ", " << c.result.outcome;
+        if (c.result.bystanderHit) s << ", touches bystander " << c.result.bystanderName;
+        if (!Progresses(c) && c.result.headMiss < 1e8f) s << ", misses a head by " << std::round(c.result.headMiss * 100) / 100 << " m";
+        return s.str();
+    }
+
+    // Where the muzzle stands while the player aims, from a first aim held at the first position.
+    void MeasureMuzzle();
+    Solution RunPass(bool specialsEverywhere);
+    Solution Finish(const Candidate& winner);
+    double Difficulty(const Solution& solution, int& samples);
+
+    const SearchOptions& options_;
+    WorkerPool& pool_;
+    Sampler sampler_;
+    Clock::time_point start_;
+    Json freshStock_ = Json::object();  // the stock a new player starts the level with
+    std::vector<float> muzzle_ = kDefaultMuzzle;
+};
+
+void Search::MeasureMuzzle() {
+    Shot ahead;  // straight up the screen, held
+    long release = 0;
+    RunRequest r = Request(Json::array(), 0);
+    for (Json& e : ShotEvents(ahead, 5, HudState{}, release))
+        if (e.value("type", "") != "up") r.script.push_back(std::move(e));
+    r.lookahead = 40;
+    const RunResult held = pool_.RunAll({r}).front();
+    if (held.muzzle.size() == 3) muzzle_ = held.muzzle;
+}
+
+Solution Search::Run() {
+    MeasureMuzzle();
+    Solution first = RunPass(false);
+    if (first.found || options_.linearOnly || OutOfTime()) return first;
+    Say("no three-star win with straight shots first; searching again with the special stock at every shot");
+    Solution second = RunPass(true);
+    if (!second.found) second.why = first.why + "; with the stock at every shot: " + second.why;
+    return second;
+}
+
+Solution Search::RunPass(bool specialsEverywhere) {
+    Solution failed;
+    Prefix root;
+    root.probe = Probe({&root}).front();
+    if (!root.probe.error.empty()) {
+        failed.why = root.probe.error;
+        return failed;
+    }
+    if (!root.probe.readyFrame) {
+        failed.why = "the player is never ready to shoot at the first position (" + root.probe.outcome + ")";
+        return failed;
+    }
+    freshStock_ = root.probe.stock;
+    std::vector<Prefix> beam;
+    beam.push_back(std::move(root));
+    std::string best;
+    for (int depth = 0; !beam.empty(); ++depth) {
+        const int position = beam.front().probe.positionIndex + 1;
+        Say("shot " + std::to_string(depth + 1) + ": " + std::to_string(beam.size()) + " prefixes, " +
+            std::to_string(static_cast<long>(Elapsed())) + " s, " + std::to_string(pool_.runs()) + " runs of " +
+            std::to_string(pool_.runs() ? pool_.framesRun() / pool_.runs() : 0) + " frames on average");
+        std::vector<Candidate> all = Explore(beam, specialsEverywhere);
+        if (!options_.linearOnly && !specialsEverywhere && CleanKills(all) == 0 && !OutOfTime()) {
+            Say("shot " + std::to_string(depth + 1) + ": straight shots find no clean kill; trying the special shots");
+            for (Candidate& c : Explore(beam, true)) all.push_back(std::move(c));
+        }
+        std::vector<std::size_t> order = Order(all);
+        if (!order.empty()) best = Describe(all[order.front()]);
+        const long kills = std::count_if(all.begin(), all.end(), Progresses);
+        Say("shot " + std::to_string(depth + 1) + ": " + std::to_string(all.size()) + " candidates, " +
+            std::to_string(kills) + " kill; best: " + best);
+        for (std::size_t index : order)
+            if (Goal(all[index])) return Finish(all[index]);
+        if (OutOfTime()) {
+            failed.why = "the budget of " + std::to_string(static_cast<long>(options_.budgetSeconds)) +
+                         " s ran out at shot " + std::to_string(depth + 1) + "; best: " + best;
+            return failed;
+        }
+        // The next beam: the best progressing candidates at distinct decision points.
+        std::vector<Prefix> next;
+        for (std::size_t index : order) {
+            const Candidate& c = all[index];
+            if (!Progresses(c) || c.result.outcome == "won" || !c.result.readyFrame) continue;
+            const bool duplicate = std::any_of(next.begin(), next.end(), [&c](const Prefix& p) {
+                return p.probe.kills == c.result.kills && p.probe.scorePotential == c.result.scorePotential &&
+                       std::abs(p.probe.readyFrame - c.result.readyFrame) <= 3;
+            });
+            if (duplicate) continue;
+            Prefix p;
+            p.shots = c.parent->shots;
+            p.shots.push_back(c.planned);
+            p.script = c.script;
+            p.lastRelease = c.planned.releaseFrame;
+            p.probe = c.result;
+            next.push_back(std::move(p));
+            if (static_cast<int>(next.size()) >= options_.beamWidth) break;
+        }
+        if (next.empty()) {
+            const bool anyWin = std::any_of(all.begin(), all.end(), [](const Candidate& c) { return c.result.outcome == "won"; });
+            failed.why = anyWin ? "no win with three stars found; best: " + best
+                                : "no shot at position " + std::to_string(position) + " kills a guard unseen; best: " + best;
+            return failed;
+        }
+        std::vector<const Prefix*> toProbe;
+        for (const Prefix& p : next) toProbe.push_back(&p);
+        std::vector<RunResult> probes = Probe(toProbe);
+        // The candidates of this round point into the old beam; none is used past here.
+        beam.clear();
+        for (std::size_t i = 0; i < next.size(); ++i) {
+            next[i].probe = std::move(probes[i]);
+            if (next[i].probe.error.empty() && next[i].probe.readyFrame) beam.push_back(std::move(next[i]));
+        }
+    }
+    failed.why = "no decision point left; best: " + best;
+    return failed;
+}
+
+Solution Search::Finish(const Candidate& winner) {
+    Solution s;
+    s.found = true;
+    s.shots = winner.parent->shots;
+    s.shots.push_back(winner.planned);
+    s.script = winner.script;
+    s.result = winner.result;
+    s.frames = winner.result.wonFrame + kFramesAfterWin;
+    s.threeStarsScore = winner.result.threeStarsScore;
+    for (const std::string& key : StockKeys()) s.stockUsed[key] = freshStock_.value(key, 0) - Stock(winner.result, key);
+    Say("won with " + std::to_string(s.result.stars) + " stars, score " + std::to_string(s.result.score) + " after " +
+        std::to_string(static_cast<long>(Elapsed())) + " s; measuring the difficulty");
+    s.difficulty = Difficulty(s, s.difficultySamples);
+    s.seconds = Elapsed();
+    s.runs = pool_.runs();
+    return s;
+}
+
+// At each shot of the solution, the share of uniformly sampled shots of the same shape and
+// modes (any wait, aim and hold) that do as well as the solution's: a kill more, no more
+// alerts, no bystander, not lost. A share of none counts as half a sample, so the figure stays
+// finite; difficulty = -log10 of the product of the shares.
+double Search::Difficulty(const Solution& solution, int& samples) {
+    samples = options_.difficultySamples;
+    if (samples <= 0) return 0;
+    double logProduct = 0;
+    Prefix prefix;
+    for (const PlannedShot& planned : solution.shots) {
+        prefix.probe.readyFrame = planned.readyFrame;
+        prefix.probe.hud = planned.hud;
+        std::vector<Candidate> sampled;
+        for (int i = 0; i < samples; ++i) {
+            Shot shot = planned.shot;
+            shot.wait = sampler_.Int(0, kMaxWait);
+            shot.hold = sampler_.Int(kMinHold, kMaxHold);
+            shot.length = sampler_.Range(0.75f, 1.0f);
+            shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
+            sampled.push_back(Make(prefix, shot));
+        }
+        Play(sampled);
+        // The solution's own shot sets the bar.
+        Candidate own = Make(prefix, planned.shot);
+        std::vector<Candidate> ownList{own};
+        Play(ownList);
+        const RunResult& bar = ownList.front().result;
+        int good = 0;
+        for (const Candidate& c : sampled) {
+            const RunResult& r = c.result;
+            const bool asGood = r.error.empty() && !r.bystanderHit && r.outcome != "lost" && r.kills >= bar.kills &&
+                                r.alerts <= bar.alerts;
+            good += asGood ? 1 : 0;
+        }
+        logProduct += std::log10(std::max(0.5, static_cast<double>(good)) / samples);
+        prefix.shots.push_back(planned);
+        prefix.script = ownList.front().script;
+        prefix.lastRelease = planned.releaseFrame;
+    }
+    return -logProduct;
+}
+
+}  // namespace
+
+Solution Solve(const SearchOptions& options, WorkerPool& pool) { return Search(options, pool).Run(); }
+
+}  // namespace hm::solver

@@ -1,0 +1,60 @@
+// The search for a winning input script, shot by shot. At each decision point (the player
+// behind cover, ready to act) it samples the player's decisions: the wait, the aim, the hold,
+// the shot's shape and the special modes; every candidate is played by the game from frame 0
+// and judged by what the game reports once the shot has settled (guards killed, not lost, no
+// alert, no bystander touched). The best prefixes are kept as a beam, and the best aims are
+// refined with finer angles and timings. Straight shots come first; bounces, curves and the
+// special modes only where straight shots find no progress.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "solver/level_run.hpp"
+#include "solver/shot.hpp"
+#include "solver/worker_pool.hpp"
+
+namespace hm::solver {
+
+struct SearchOptions {
+    std::string level;  // as --scene-file takes it
+    unsigned long long seed = 1;
+    double budgetSeconds = 240;
+    bool linearOnly = false;  // straight shots only, no modes; any win will do
+    // The search's breadth: candidates sampled per decision point and kept prefixes.
+    int samplesPerPoint = 160;
+    int refinedAims = 10;
+    int refinementsPerAim = 16;
+    int beamWidth = 4;
+    // Uniform samples per shot of the solution for the difficulty figure (0: not measured).
+    int difficultySamples = 200;
+    std::function<void(const std::string&)> progress;  // one line at a time; may be empty
+};
+
+// A shot of the solution, as planned at its decision point.
+struct PlannedShot {
+    Shot shot;
+    long readyFrame = 0;
+    HudState hud;
+    long releaseFrame = 0;
+};
+
+struct Solution {
+    bool found = false;
+    std::string why;  // when not found: one line
+    Json script = Json::array();
+    std::vector<PlannedShot> shots;
+    RunResult result;  // the full run of the script that won
+    long frames = 0;   // frames a replay needs to read the win with its stars
+    int threeStarsScore = 0;
+    Json stockUsed = Json::object();  // by the profile's stock keys
+    double difficulty = 0;
+    int difficultySamples = 0;
+    double seconds = 0;
+    long runs = 0;
+};
+
+Solution Solve(const SearchOptions& options, WorkerPool& pool);
+
+}  // namespace hm::solver
