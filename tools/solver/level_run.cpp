@@ -101,7 +101,7 @@ public:
         result_.guards = static_cast<int>(EnemyTarget::AllActive(scene).size());
         for (const ProjectileController* bullet : scene.FindObjectsOfType<ProjectileController>(true))
             atStart_.push_back(bullet);
-        if (const GameManager* manager = GameManager::Instance.Get()) lastScore_ = manager->levelSettings.Score;
+        if (const GameManager* manager = GameManager::Instance.Get()) initialScore_ = manager->levelSettings.Score;
     }
 
     // Reads the game after a frame; false once the run has seen what it came for.
@@ -116,6 +116,8 @@ public:
         if (result_.outcome == "lost") return false;
         if (!result_.readyFrame && IsReady(frame)) {
             result_.readyFrame = frame;
+            result_.alertsAtReady = result_.alerts;
+            result_.scoreAtReady = result_.score;
             ReadReadyState();
         }
         if (result_.readyFrame && request_.recordGuards) RecordGuards(scene);
@@ -125,6 +127,10 @@ public:
     // The judged shot's nearest miss of a guard still standing at the end: how far it was
     // from one more kill.
     void Finish(const Scene& scene) {
+        if (!result_.readyFrame) {
+            result_.alertsAtReady = result_.alerts;
+            result_.scoreAtReady = result_.score;
+        }
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) {
             auto miss = misses_.find(enemy);
             if (!enemy->IsDead() && miss != misses_.end()) result_.headMiss = std::min(result_.headMiss, miss->second);
@@ -136,27 +142,34 @@ private:
         const GameManager* manager = GameManager::Instance.Get();
         const PlayerController* player = PlayerController::Instance.Get();
         const GameUiController* hud = manager ? manager->gameUiController() : GameUiController::Instance.Get();
-        if (manager) {
-            const int score = manager->levelSettings.Score;
-            if (score < lastScore_ && manager->scoreList.EnemyTracking > 0)
-                result_.alerts += std::max(1, (lastScore_ - score) / manager->scoreList.EnemyTracking);
-            lastScore_ = score;
-            result_.score = score;
-            result_.remainingBullets = manager->levelSettings.RemainingBullets;
-        }
         if (player) {
             result_.positionIndex = player->currentPositionIndex;
+            // The shape a shot flew is the one selected before it: the shot that spends the
+            // last of a stock sets the selector back to straight in the same frame.
             if (player->ShotsFired() > result_.shots) {
-                result_.firedShapes.push_back(FiredShape(*player));
+                result_.firedShapes.push_back(shapeBefore_);
                 result_.shots = player->ShotsFired();
             }
+            shapeBefore_ = FiredShape(*player);
         }
         int living = 0;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) living += enemy->IsDead() ? 0 : 1;
         result_.kills = result_.guards - living;
+        const bool settled = result_.outcome != "none";
         if (hud) {
             result_.outcome = GameUiController::OutcomeName(hud->outcome());
             result_.stars = hud->stars();
+        }
+        if (manager) {
+            result_.score = manager->levelSettings.Score;
+            result_.remainingBullets = manager->levelSettings.RemainingBullets;
+            // The score is shots and kills less the alert penalties, until the end adds the bonus
+            // of the bullets left: the alerts follow, even when a kill lands in the same frame.
+            const GameManager::ScoreList& points = manager->scoreList;
+            if (!settled && result_.outcome == "none" && points.EnemyTracking > 0) {
+                const int earned = initialScore_ + result_.shots * points.Shoot + result_.kills * points.KillEnemy;
+                result_.alerts = std::max(result_.alerts, (earned - result_.score) / points.EnemyTracking);
+            }
         }
     }
 
@@ -285,7 +298,8 @@ private:
     std::map<const ProjectileController*, TrackedBullet> bullets_;
     std::map<const EnemyTarget*, float> misses_;
     bool bulletsInFlight_ = false;
-    int lastScore_ = 0;
+    int initialScore_ = 0;
+    std::string shapeBefore_ = ShotShapeName(ShotShape::Straight);
 };
 
 // The muzzle's place in the aim's own frame: forward along the joystick's aim, to its right, up.
@@ -422,7 +436,8 @@ RunResult RunLevel(const RunRequest& request) {
         const GameManager* manager = GameManager::Instance.Get();
         const int bonus = manager ? manager->scoreList.RemainingBullet : 0;
         if (manager) result.threeStarsScore = manager->levelSettings.threeStarsScore;
-        result.scorePotential = result.outcome == "won" ? result.score : result.score + result.remainingBullets * bonus;
+        result.scorePotential =
+            result.outcome == "won" ? result.score : result.scoreAtReady + result.remainingBullets * bonus;
     }
     RunShutdownHooks();
     // Settings assets carry run state (the shot's shape lives on the shared trajectory): the
@@ -449,8 +464,8 @@ RunRequest RunRequest::FromJson(const Json& json) {
     r.seed = json.value("seed", 1ULL);
     r.script = json.value("script", Json::array());
     r.judgedRelease = json.value("judged_release", 0L);
-    r.settleFrames = json.value("settle", 60L);
-    r.lookahead = json.value("lookahead", 30L);
+    r.settleFrames = json.value("settle", 10L);
+    r.lookahead = json.value("lookahead", 240L);
     r.maxFrames = json.value("max_frames", 20000L);
     r.recordGuards = json.value("record_guards", false);
     r.fanMuzzle = Floats(json.value("fan_muzzle", Json::array()));
@@ -475,6 +490,8 @@ Json RunResult::ToJson() const {
                 {"guards", guards},
                 {"kills", kills},
                 {"alerts", alerts},
+                {"alerts_at_ready", alertsAtReady},
+                {"score_at_ready", scoreAtReady},
                 {"position_index", positionIndex},
                 {"bystander_hit", bystanderHit},
                 {"bystander", bystanderName},
@@ -504,6 +521,8 @@ RunResult RunResult::FromJson(const Json& json) {
     r.guards = json.value("guards", 0);
     r.kills = json.value("kills", 0);
     r.alerts = json.value("alerts", 0);
+    r.alertsAtReady = json.value("alerts_at_ready", 0);
+    r.scoreAtReady = json.value("score_at_ready", 0);
     r.positionIndex = json.value("position_index", 0);
     r.bystanderHit = json.value("bystander_hit", false);
     r.bystanderName = json.value("bystander", "");

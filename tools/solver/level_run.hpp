@@ -22,11 +22,12 @@ struct RunRequest {
     Json script = Json::array();  // the input script, from frame 0
     // The release frame of the shot being judged (0: the script fires none, as at the start).
     long judgedRelease = 0;
-    // Frames after that release before the player counts as ready again, so that the shot's
-    // bullet, the kill and the guards' reaction to the noise are all in.
-    long settleFrames = 60;
+    // Frames after that release before the player counts as ready again (who is back in cover
+    // with no bullet of theirs in flight): short, since a next guard may have to fall before it
+    // finds the first one's body.
+    long settleFrames = 10;
     // Frames the run goes on once the player is ready again, watching what the shot set off.
-    long lookahead = 30;
+    long lookahead = 240;
     long maxFrames = 20000;
     // Record each guard's head, every frame of the lookahead (a probe for aiming).
     bool recordGuards = false;
@@ -49,6 +50,11 @@ struct RunResult {
     int guards = 0;  // guards in the level at its start
     int kills = 0;
     int alerts = 0;  // times the alert penalty was taken
+    // When the player got ready again (or at the end, if never): the alerts and the score the
+    // judged shot itself brought; what the lookahead adds to them comes later, from guards
+    // that find a body or walk into the noise, which the next shot may still prevent.
+    int alertsAtReady = 0;
+    int scoreAtReady = 0;
     int positionIndex = 0;
     bool bystanderHit = false;
     std::string bystanderName;
@@ -62,7 +68,10 @@ struct RunResult {
     std::vector<std::string> firedShapes;  // the shape of each shot fired, in order
     Json stock = Json::object();           // the profile's special stock at the end
     int threeStarsScore = 0;  // the level manager's threshold
-    int scorePotential = 0;  // the score with every bullet left paid at its end bonus
+    // The score when the player got ready again, with every bullet left paid at its end bonus
+    // (the final score once won).
+    int scorePotential = 0;
+    int LateAlerts() const { return alerts - alertsAtReady; }
     // The probe's record: for each guard, its head's x, y, z each frame of the lookahead
     // (NaN once dead), and the aim point of the player's position.
     std::vector<std::vector<float>> guardHeads;

@@ -25,6 +25,8 @@ constexpr float kReachOfAHead = 0.6f;
 // The muzzle's place from the player while aiming (forward, right, up), until the first
 // position's aim has measured it.
 const std::vector<float> kDefaultMuzzle = {0.97f, 0.22f, 1.70f};
+// Prefixes kept in the beam must be ready this many frames apart: the next guard's timing differs.
+constexpr long kDistinctFrames = 20;
 // Frames a replay runs past the win so that its summary reads the settled end.
 constexpr long kFramesAfterWin = 30;
 
@@ -126,27 +128,44 @@ float PathMiss(const std::vector<float>& path, const std::vector<float>& track, 
     return best;
 }
 
-// The aim, to the degree, whose preview path (the probe's fan for this shape) meets the guard's
-// head as the bullet arrives, for a shot released `release` frames after the decision point;
-// false when no degree comes within a head's reach.
-bool AimAlongFan(const RunResult& probe, int guard, long release, Shot& shot) {
+// The aim, to the degree, whose preview path (the probe's fan for this shape) meets the heads
+// of all these guards as the bullet arrives (two for a super shot through both), for a shot
+// released `release` frames after the decision point; false when no degree comes within a
+// head's reach of each.
+bool AimAlongFan(const RunResult& probe, const std::vector<int>& guards, long release, Shot& shot) {
     const std::size_t shape = static_cast<std::size_t>(shot.shape);
-    if (shape >= probe.fans.size() || guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
-    const std::vector<float>& track = probe.guardHeads[static_cast<std::size_t>(guard)];
+    if (shape >= probe.fans.size() || guards.empty()) return false;
+    for (int guard : guards)
+        if (guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
     const float speed = shot.shape == ShotShape::CurveLeft || shot.shape == ShotShape::CurveRight ? kCurvedMetresPerFrame
                                                                                                     : kBulletMetresPerFrame;
+    const std::vector<std::vector<float>>& fan = probe.fans[shape];
+    const int steps = static_cast<int>(fan.size());
+    if (steps < 3) return false;
+    const auto missAt = [&](int step) {
+        float miss = 0;
+        for (int guard : guards)
+            miss = std::max(miss, PathMiss(fan[static_cast<std::size_t>((step + steps) % steps)],
+                                           probe.guardHeads[static_cast<std::size_t>(guard)], release, speed));
+        return miss;
+    };
     float bestMiss = kReachOfAHead;
     int bestStep = -1;
-    const std::vector<std::vector<float>>& fan = probe.fans[shape];
-    for (std::size_t step = 0; step < fan.size(); ++step) {
-        const float miss = PathMiss(fan[step], track, release, speed);
+    for (int step = 0; step < steps; ++step) {
+        const float miss = missAt(step);
         if (miss < bestMiss) {
             bestMiss = miss;
-            bestStep = static_cast<int>(step);
+            bestStep = step;
         }
     }
     if (bestStep < 0) return false;
-    shot.angleDegrees = static_cast<float>(bestStep) * 360.0f / static_cast<float>(fan.size());
+    // Between the degrees: the miss grows on either side as a V, whose low point lies towards
+    // the nearer neighbour.
+    const float before = missAt(bestStep - 1);
+    const float after = missAt(bestStep + 1);
+    const float spread = std::max(before, after) - bestMiss;
+    const float between = spread > 1e-6f ? std::clamp(0.5f * (before - after) / spread, -0.5f, 0.5f) : 0.0f;
+    shot.angleDegrees = Wrap((static_cast<float>(bestStep) + between) * 360.0f / static_cast<float>(steps));
     return true;
 }
 
@@ -219,13 +238,25 @@ private:
                 default: shot.slowMotion = true; break;
             }
         }
+        // Silence is what most shaped shots near a guard need besides: often added.
+        if (allowed.silence && !shot.silenced && sampler_.Unit() < 0.3) shot.silenced = true;
+        // A mode the last shot left armed stays armed (a player would not switch it off), and
+        // what the proof does not need is taken out once the level is won.
+        const RunResult& at = parent.probe;
+        if (at.hud.silenceArmed && Stock(at, "SilenceShoots") > 0 && !options_.linearOnly) shot.silenced = true;
+        if (at.hud.superArmed && Stock(at, "SuperShoot") > 0 && !options_.linearOnly) shot.super = true;
         shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
         const std::vector<int> living = LivingGuards(parent.probe);
         if (aimed && !living.empty()) {
-            const int guard = living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))];
+            std::vector<int> targets = {living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))]};
+            // A super shot flies on through a guard: now and then it is aimed to take two.
+            if (shot.super && living.size() >= 2 && sampler_.Unit() < 0.6) {
+                const int second = living[static_cast<std::size_t>(sampler_.Int(0, static_cast<int>(living.size()) - 1))];
+                if (second != targets.front()) targets.push_back(second);
+            }
             const long release = shot.wait + TapCount(shot, parent.probe.hud) + kDragFrames + shot.hold;
             if (shot.shape != ShotShape::Straight) shot.length = 1;  // the fan's curves bend as a full drag does
-            if (AimAlongFan(parent.probe, guard, release, shot)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.5f));
+            if (AimAlongFan(parent.probe, targets, release, shot)) shot.angleDegrees = Wrap(shot.angleDegrees + sampler_.Normal(0.3f));
         }
         return shot;
     }
@@ -251,9 +282,14 @@ private:
         return c;
     }
 
-    void Play(std::vector<Candidate>& candidates) {
+    // Plays the candidates; `lookahead` frames past the next decision point show the alerts a
+    // shot sets off later.
+    void Play(std::vector<Candidate>& candidates, long lookahead = RunRequest{}.lookahead) {
         std::vector<RunRequest> requests;
-        for (const Candidate& c : candidates) requests.push_back(Request(c.script, c.planned.releaseFrame));
+        for (const Candidate& c : candidates) {
+            requests.push_back(Request(c.script, c.planned.releaseFrame));
+            requests.back().lookahead = lookahead;
+        }
         std::vector<RunResult> results = pool_.RunAll(requests);
         for (std::size_t i = 0; i < candidates.size(); ++i) candidates[i].result = std::move(results[i]);
     }
@@ -278,7 +314,10 @@ private:
         if (wa != wb) return wa;
         if (a.result.kills != b.result.kills) return a.result.kills > b.result.kills;
         if (a.result.scorePotential != b.result.scorePotential) return a.result.scorePotential > b.result.scorePotential;
-        if (a.result.alerts != b.result.alerts) return a.result.alerts < b.result.alerts;
+        if (a.result.alertsAtReady != b.result.alertsAtReady) return a.result.alertsAtReady < b.result.alertsAtReady;
+        // Alerts still to come (a guard finding a body) may be prevented by the next shot: a
+        // lesser fault than the shot's own.
+        if (a.result.LateAlerts() != b.result.LateAlerts()) return a.result.LateAlerts() < b.result.LateAlerts();
         const int sa = Specials(a.planned.shot), sb = Specials(b.planned.shot);
         if (sa != sb) return sa < sb;
         // Nearer to one more kill (a miss, or a super shot lining up a second guard).
@@ -288,6 +327,8 @@ private:
         if (ra != rb) return ra < rb;
         return a.result.headMiss < b.result.headMiss;
     }
+
+    int BeamWidth() const { return options_.beamWidth * widen_; }
 
     static int Specials(const Shot& shot) {
         return (shot.shape != ShotShape::Straight ? 1 : 0) + (shot.silenced ? 1 : 0) + (shot.super ? 1 : 0) + (shot.slowMotion ? 1 : 0);
@@ -300,12 +341,14 @@ private:
     // Sampling and refining at the beam's decision points; `specials` lets shots use stock.
     long CleanKills(const std::vector<Candidate>& all) const {
         return std::count_if(all.begin(), all.end(), [](const Candidate& c) {
-            return Progresses(c) && c.result.alerts == c.parent->probe.alerts;
+            return Progresses(c) && c.result.alertsAtReady == c.parent->probe.alertsAtReady;
         });
     }
 
+    // Whether more samples or finer aims can wait: a goal is in, the time is up, or enough
+    // clean kills fill the next beam (two for each of its prefixes, so that the best are kept).
     bool Enough(const std::vector<Candidate>& all) const {
-        return OutOfTime() || CleanKills(all) >= 4L * options_.beamWidth ||
+        return OutOfTime() || CleanKills(all) >= 2L * BeamWidth() ||
                std::any_of(all.begin(), all.end(), [this](const Candidate& c) { return Goal(c); });
     }
 
@@ -318,7 +361,7 @@ private:
             std::vector<Candidate> batch;
             for (const Prefix& parent : beam) {
                 const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
-                for (int i = 0; i < options_.samplesPerPoint / kRounds; ++i)
+                for (int i = 0; i < options_.samplesPerPoint * widen_ / kRounds; ++i)
                     batch.push_back(Make(parent, RandomShot(parent, allowed, i % 4 != 3)));
             }
             Play(batch);
@@ -334,6 +377,8 @@ private:
                 const Candidate& c = all[index];
                 if (!Usable(c) || c.result.shots <= c.parent->probe.shots) continue;
                 if (!Progresses(c) && c.result.headMiss > 3.0f) continue;
+                // A shot heard by a guard stays heard however finely it is aimed.
+                if (c.result.alertsAtReady > c.parent->probe.alertsAtReady) continue;
                 for (int k = 0; k < options_.refinementsPerAim; ++k) refined.push_back(Make(*c.parent, Refined(c.planned.shot, scale)));
                 if (++aims >= options_.refinedAims) break;
             }
@@ -356,8 +401,10 @@ private:
         const Shot& shot = c.planned.shot;
         s << ShotShapeName(shot.shape) << (shot.silenced ? " silenced" : "") << (shot.super ? " super" : "")
           << (shot.slowMotion ? " slow-motion" : "") << " at " << std::lround(shot.angleDegrees) << "° after "
-          << shot.wait << " frames: " << c.result.kills << "/" << c.result.guards << " guards, " << c.result.alerts
-          << " alerts, score " << c.result.score << ", " << c.result.outcome;
+          << shot.wait << " frames: " << c.result.kills << "/" << c.result.guards << " guards, " << c.result.alertsAtReady
+          << " alerts";
+        if (c.result.LateAlerts() > 0) s << " (" << c.result.LateAlerts() << " more soon after)";
+        s << ", score " << c.result.scoreAtReady << ", " << c.result.outcome;
         if (c.result.bystanderHit) s << ", touches bystander " << c.result.bystanderName;
         if (!Progresses(c) && c.result.headMiss < 1e8f) s << ", misses a head by " << std::round(c.result.headMiss * 100) / 100 << " m";
         return s.str();
@@ -366,6 +413,8 @@ private:
     // Where the muzzle stands while the player aims, from a first aim held at the first position.
     void MeasureMuzzle();
     Solution RunPass(bool specialsEverywhere);
+    Json ScriptOf(std::vector<PlannedShot>& shots) const;
+    void SpareStock(Solution& solution);
     Solution Finish(const Candidate& winner);
     double Difficulty(const Solution& solution, int& samples);
 
@@ -374,6 +423,8 @@ private:
     Sampler sampler_;
     Clock::time_point start_;
     Json freshStock_ = Json::object();  // the stock a new player starts the level with
+    HudState freshHud_;  // the HUD a new player finds at the first decision point
+    int widen_ = 1;  // how many times the options' breadth the current pass searches
     std::vector<float> muzzle_ = kDefaultMuzzle;
 };
 
@@ -391,11 +442,19 @@ void Search::MeasureMuzzle() {
 Solution Search::Run() {
     MeasureMuzzle();
     Solution first = RunPass(false);
-    if (first.found || options_.linearOnly || OutOfTime()) return first;
-    Say("no three-star win with straight shots first; searching again with the special stock at every shot");
-    Solution second = RunPass(true);
-    if (!second.found) second.why = first.why + "; with the stock at every shot: " + second.why;
-    return second;
+    if (first.found || OutOfTime()) return first;
+    // The budget left goes to wider searches: more samples and prefixes each time, the stock
+    // open at every shot (unless straight shots only are asked for).
+    Solution last = first;
+    for (widen_ = 2; widen_ < 2 + options_.widerPasses && !OutOfTime(); ++widen_) {
+        Say(options_.linearOnly ? "no win yet; searching again, wider"
+                                : "no three-star win yet; searching again, wider, with the special stock at every shot");
+        last = RunPass(!options_.linearOnly);
+        if (last.found) return last;
+    }
+    if (widen_ > 2) last.why = first.why + "; searching wider until the budget ran out: " + last.why;
+    if (last.script.empty()) last.script = first.script;
+    return last;
 }
 
 Solution Search::RunPass(bool specialsEverywhere) {
@@ -411,6 +470,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
         return failed;
     }
     freshStock_ = root.probe.stock;
+    freshHud_ = root.probe.hud;
     std::vector<Prefix> beam;
     beam.push_back(std::move(root));
     std::string best;
@@ -425,7 +485,10 @@ Solution Search::RunPass(bool specialsEverywhere) {
             for (Candidate& c : Explore(beam, true)) all.push_back(std::move(c));
         }
         std::vector<std::size_t> order = Order(all);
-        if (!order.empty()) best = Describe(all[order.front()]);
+        if (!order.empty()) {
+            best = Describe(all[order.front()]);
+            failed.script = all[order.front()].script;  // what a designer replays to see why
+        }
         const long kills = std::count_if(all.begin(), all.end(), Progresses);
         Say("shot " + std::to_string(depth + 1) + ": " + std::to_string(all.size()) + " candidates, " +
             std::to_string(kills) + " kill; best: " + best);
@@ -443,7 +506,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
             if (!Progresses(c) || c.result.outcome == "won" || !c.result.readyFrame) continue;
             const bool duplicate = std::any_of(next.begin(), next.end(), [&c](const Prefix& p) {
                 return p.probe.kills == c.result.kills && p.probe.scorePotential == c.result.scorePotential &&
-                       std::abs(p.probe.readyFrame - c.result.readyFrame) <= 3;
+                       std::abs(p.probe.readyFrame - c.result.readyFrame) <= kDistinctFrames;
             });
             if (duplicate) continue;
             Prefix p;
@@ -453,7 +516,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
             p.lastRelease = c.planned.releaseFrame;
             p.probe = c.result;
             next.push_back(std::move(p));
-            if (static_cast<int>(next.size()) >= options_.beamWidth) break;
+            if (static_cast<int>(next.size()) >= BeamWidth()) break;
         }
         if (next.empty()) {
             const bool anyWin = std::any_of(all.begin(), all.end(), [](const Candidate& c) { return c.result.outcome == "won"; });
@@ -475,6 +538,69 @@ Solution Search::RunPass(bool specialsEverywhere) {
     return failed;
 }
 
+// The script of these shots, each pressed at the frame it was planned for: the HUD each shot
+// finds follows from the shots before it (the selector shows the last shape picked; a mode stays
+// armed until its stock runs out), so a shot that no longer taps through the selector waits
+// those frames instead.
+Json Search::ScriptOf(std::vector<PlannedShot>& shots) const {
+    Json script = Json::array();
+    HudState hud = freshHud_;
+    int silence = freshStock_.value("SilenceShoots", 0);
+    int super = freshStock_.value("SuperShoot", 0);
+    for (PlannedShot& planned : shots) {
+        const long press = planned.readyFrame + planned.shot.wait + TapCount(planned.shot, planned.hud);
+        planned.hud = hud;
+        planned.shot.wait = static_cast<int>(std::max(0L, press - planned.readyFrame - TapCount(planned.shot, hud)));
+        for (Json& e : ShotEvents(planned.shot, planned.readyFrame, hud, planned.releaseFrame)) script.push_back(std::move(e));
+        hud.shownShape = planned.shot.shape;
+        hud.silenceArmed = planned.shot.silenced && --silence > 0;
+        hud.superArmed = planned.shot.super && --super > 0;
+    }
+    return script;
+}
+
+// A won script may carry specials it does not need (a bounce where no mirror is in the way, a
+// silenced shot nobody would hear): each is taken out in turn, and kept out when the level is
+// still won as well, so the proof spends only the stock a player needs.
+void Search::SpareStock(Solution& solution) {
+    for (bool spared = true; spared && !OutOfTime();) {
+        spared = false;
+        std::vector<std::vector<PlannedShot>> tries;
+        for (std::size_t i = 0; i < solution.shots.size(); ++i) {
+            const Shot& shot = solution.shots[i].shot;
+            for (int feature = 0; feature < 4; ++feature) {
+                std::vector<PlannedShot> plainer = solution.shots;
+                Shot& s = plainer[i].shot;
+                if (feature == 0 && shot.shape != ShotShape::Straight) s.shape = ShotShape::Straight;
+                else if (feature == 1 && shot.silenced) s.silenced = false;
+                else if (feature == 2 && shot.super) s.super = false;
+                else if (feature == 3 && shot.slowMotion) s.slowMotion = false;
+                else continue;
+                tries.push_back(std::move(plainer));
+            }
+        }
+        if (tries.empty()) return;
+        std::vector<RunRequest> requests;
+        std::vector<Json> scripts;
+        for (std::vector<PlannedShot>& plainer : tries) {
+            scripts.push_back(ScriptOf(plainer));
+            requests.push_back(Request(scripts.back(), plainer.back().releaseFrame));
+            requests.back().lookahead = 0;
+        }
+        const std::vector<RunResult> results = pool_.RunAll(requests);
+        for (std::size_t t = 0; t < tries.size() && !spared; ++t) {
+            const RunResult& r = results[t];
+            const bool wins = r.error.empty() && !r.bystanderHit && r.outcome == "won" &&
+                              (options_.linearOnly || r.stars >= 3) && r.score >= solution.result.score;
+            if (!wins) continue;
+            solution.shots = tries[t];
+            solution.script = scripts[t];
+            solution.result = r;
+            spared = true;
+        }
+    }
+}
+
 Solution Search::Finish(const Candidate& winner) {
     Solution s;
     s.found = true;
@@ -482,9 +608,10 @@ Solution Search::Finish(const Candidate& winner) {
     s.shots.push_back(winner.planned);
     s.script = winner.script;
     s.result = winner.result;
-    s.frames = winner.result.wonFrame + kFramesAfterWin;
-    s.threeStarsScore = winner.result.threeStarsScore;
-    for (const std::string& key : StockKeys()) s.stockUsed[key] = freshStock_.value(key, 0) - Stock(winner.result, key);
+    SpareStock(s);
+    s.frames = s.result.wonFrame + kFramesAfterWin;
+    s.threeStarsScore = s.result.threeStarsScore;
+    for (const std::string& key : StockKeys()) s.stockUsed[key] = freshStock_.value(key, 0) - Stock(s.result, key);
     Say("won with " + std::to_string(s.result.stars) + " stars, score " + std::to_string(s.result.score) + " after " +
         std::to_string(static_cast<long>(Elapsed())) + " s; measuring the difficulty");
     s.difficulty = Difficulty(s, s.difficultySamples);
@@ -514,17 +641,18 @@ double Search::Difficulty(const Solution& solution, int& samples) {
             shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
             sampled.push_back(Make(prefix, shot));
         }
-        Play(sampled);
+        // Only the shot's own verdict counts here, not what follows it.
+        Play(sampled, 0);
         // The solution's own shot sets the bar.
         Candidate own = Make(prefix, planned.shot);
         std::vector<Candidate> ownList{own};
-        Play(ownList);
+        Play(ownList, 0);
         const RunResult& bar = ownList.front().result;
         int good = 0;
         for (const Candidate& c : sampled) {
             const RunResult& r = c.result;
             const bool asGood = r.error.empty() && !r.bystanderHit && r.outcome != "lost" && r.kills >= bar.kills &&
-                                r.alerts <= bar.alerts;
+                                r.alertsAtReady <= bar.alertsAtReady;
             good += asGood ? 1 : 0;
         }
         logProduct += std::log10(std::max(0.5, static_cast<double>(good)) / samples);

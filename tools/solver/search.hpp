@@ -26,7 +26,9 @@ struct SearchOptions {
     int samplesPerPoint = 160;
     int refinedAims = 10;
     int refinementsPerAim = 16;
-    int beamWidth = 4;
+    int beamWidth = 6;
+    // Searches after the first, each wider than the last, while the budget lasts.
+    int widerPasses = 1000;
     // Uniform samples per shot of the solution for the difficulty figure (0: not measured).
     int difficultySamples = 200;
     std::function<void(const std::string&)> progress;  // one line at a time; may be empty
@@ -43,7 +45,7 @@ struct PlannedShot {
 struct Solution {
     bool found = false;
     std::string why;  // when not found: one line
-    Json script = Json::array();
+    Json script = Json::array();  // the winning script; when not found, the best one tried
     std::vector<PlannedShot> shots;
     RunResult result;  // the full run of the script that won
     long frames = 0;   // frames a replay needs to read the win with its stars

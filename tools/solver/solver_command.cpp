@@ -64,7 +64,8 @@ std::string SolverUsage() {
            "  --linear-only       straight shots only, no silence, super shot or slow motion;\n"
            "                      any win will do\n"
            "  --write DIR         write DIR/<stem>.json (the input script) and <stem>.report.json\n"
-           "                      (<stem>.linear.json and .linear.report.json with --linear-only)\n"
+           "                      (<stem>.linear.json and .linear.report.json with --linear-only);\n"
+           "                      when no win is found, the best script tried as <stem>.best.json\n"
            "  --assets DIR        the game's asset folder (default: the one the game finds)\n"
            "  --quiet             no progress lines on stderr\n"
            "On success prints the input script (a JSON array, the game's --input format) and one\n"
@@ -225,6 +226,10 @@ int RunSolverCommand(const std::vector<std::string>& args, std::ostream& out, st
     const Solution solution = Solve(search, pool);
     if (!solution.found) {
         err << level << ": " << solution.why << "\n";
+        // The best try, to replay and watch what goes wrong.
+        const fs::path best = dir / (stem + ".best.json");
+        if (!o.writeDir.empty() && !solution.script.empty() && WriteText(best, ScriptText(solution.script)))
+            err << level << ": the best script tried is in " << best.string() << "\n";
         return 1;
     }
     const Json report = SolutionReport(solution, level, o.seed, pool.jobs());

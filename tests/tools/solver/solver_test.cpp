@@ -1,0 +1,219 @@
+// The level solver: the input events of a shot, the in-process run's judgement of a bullet
+// that passes through a bystander, the search finding the port template's one-shot win the
+// same way with any number of workers, its verdict on a guard no shot can reach, and its
+// command line. Levels are the port template, patched in code and written to a temporary file.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/assets/json_fields.hpp"
+#include "solver/level_run.hpp"
+#include "solver/search.hpp"
+#include "solver/shot.hpp"
+#include "solver/solver_command.hpp"
+#include "solver/worker_pool.hpp"
+
+namespace hm::solver {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kAssets = fs::path(HARROWMARK_TEST_DIR) / ".." / "assets";
+const std::string kPortTemplate = "scenes/templates/port_level.json";
+
+Json ReadJson(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str(), nullptr, false);
+}
+
+Json& TopNode(Json& scene, const std::string& name) {
+    for (Json& node : scene["nodes"])
+        if (node.value("name", "") == name) return node;
+    ADD_FAILURE() << "the template has no node " << name;
+    return scene["nodes"][0];
+}
+
+// The port template with a change, as a level file of this test and process.
+class PatchedTemplate {
+public:
+    explicit PatchedTemplate(const std::string& name) {
+        scene_ = ReadJson(kAssets / kPortTemplate);
+        path_ = fs::temp_directory_path() / ("harrowmark_solver_" + name + "_" + std::to_string(::getpid()) + ".json");
+    }
+    ~PatchedTemplate() { fs::remove(path_); }
+    Json& scene() { return scene_; }
+    std::string Write() {
+        std::ofstream(path_) << scene_.dump();
+        return path_.string();
+    }
+
+private:
+    Json scene_;
+    fs::path path_;
+};
+
+SearchOptions QuickSearch(const std::string& level) {
+    SearchOptions o;
+    o.level = level;
+    o.budgetSeconds = 120;
+    o.samplesPerPoint = 40;
+    o.refinedAims = 4;
+    o.refinementsPerAim = 6;
+    o.beamWidth = 2;
+    o.difficultySamples = 8;
+    return o;
+}
+
+TEST(SolverShot, TapsOnlyWhatTheHudMustChangeThenPressesDragsAndReleases) {
+    struct Case {
+        const char* what;
+        Shot shot;
+        HudState hud;
+        std::vector<std::string> taps;
+    };
+    Shot bounce;
+    bounce.shape = ShotShape::Bounce;
+    Shot straightSilenced;
+    straightSilenced.silenced = true;
+    Shot curveRightSuper;
+    curveRightSuper.shape = ShotShape::CurveRight;
+    curveRightSuper.super = true;
+    const Case cases[] = {
+        {"a straight shot from a straight HUD", Shot{}, HudState{}, {}},
+        {"a bounce", bounce, HudState{}, {"Trajectory/Linear"}},
+        {"back to straight from curve left, silence off",
+         Shot{}, HudState{ShotShape::CurveLeft, true, false}, {"Trajectory/CurvedLeft", "Trajectory/CurvedRight", "ButtonSilence/button"}},
+        {"silence armed already", straightSilenced, HudState{ShotShape::Straight, true, false}, {}},
+        {"curve right and super from straight",
+         curveRightSuper, HudState{}, {"Trajectory/Linear", "Trajectory/Reflected", "Trajectory/CurvedLeft", "ButtonSuperBullet/button"}},
+    };
+    for (const Case& c : cases) {
+        long release = 0;
+        const std::vector<Json> events = ShotEvents(c.shot, 100, c.hud, release);
+        ASSERT_EQ(events.size(), c.taps.size() + 4) << c.what;
+        for (std::size_t i = 0; i < c.taps.size(); ++i) {
+            EXPECT_EQ(events[i]["type"], "tap") << c.what;
+            EXPECT_EQ(events[i]["node"], "Level/Canvas/Hud/" + c.taps[i]) << c.what;
+            EXPECT_EQ(events[i]["frame"], 100 + static_cast<long>(i)) << c.what << ": one tap a frame";
+        }
+        const Json& down = events[c.taps.size()];
+        EXPECT_EQ(down["type"], "down") << c.what;
+        EXPECT_EQ(down["frame"], 100 + static_cast<long>(c.taps.size())) << c.what;
+        EXPECT_EQ(events.back()["type"], "up") << c.what;
+        EXPECT_EQ(release, 100 + static_cast<long>(c.taps.size()) + kDragFrames + c.shot.hold) << c.what;
+        EXPECT_EQ(events.back()["frame"], release) << c.what;
+    }
+}
+
+TEST(SolverShot, TheDragPointsAlongTheAimAtItsLength) {
+    Shot shot;
+    shot.angleDegrees = 0;  // +x: the joystick's right
+    shot.length = 0.8f;
+    shot.wait = 5;
+    long release = 0;
+    const std::vector<Json> events = ShotEvents(shot, 1, HudState{}, release);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_DOUBLE_EQ(events[3]["x"].get<double>(), kPressX + 80);
+    EXPECT_DOUBLE_EQ(events[3]["y"].get<double>(), kPressY);
+    EXPECT_EQ(events[0]["frame"], 6);
+    shot.angleDegrees = 90;
+    const std::vector<Json> up = ShotEvents(shot, 1, HudState{}, release);
+    EXPECT_DOUBLE_EQ(up[3]["x"].get<double>(), kPressX);
+    EXPECT_DOUBLE_EQ(up[3]["y"].get<double>(), kPressY + 80);
+}
+
+// The template's proven shot (tests/level/fixtures/win_template.json) kills the guard at its
+// first waypoint. Bystanders have no collider, so the game lets that bullet through one who
+// stands on its line; the solver's own check must see it.
+TEST(SolverLevelRun, ABulletThroughABystanderIsCaughtWhereTheGameLetsItPass) {
+    PrepareProcess(kAssets.string());
+    RunRequest request;
+    request.script = ReadJson(fs::path(HARROWMARK_TEST_DIR) / "level/fixtures/win_template.json");
+    request.seed = 7;
+    request.judgedRelease = 160;
+    request.level = kPortTemplate;
+    const RunResult clear = RunLevel(request);
+    ASSERT_TRUE(clear.error.empty()) << clear.error;
+    EXPECT_EQ(clear.outcome, "won");
+    EXPECT_EQ(clear.stars, 3);
+    EXPECT_EQ(clear.kills, 1);
+    EXPECT_FALSE(clear.bystanderHit);
+
+    PatchedTemplate level("bystander_on_the_line");
+    TopNode(level.scene(), "Bystanders")["children"][0]["position"] = {0.25, 0, 6};
+    request.level = level.Write();
+    const RunResult through = RunLevel(request);
+    ASSERT_TRUE(through.error.empty()) << through.error;
+    EXPECT_EQ(through.outcome, "won") << "the game itself does not mind";
+    EXPECT_TRUE(through.bystanderHit);
+    EXPECT_EQ(through.bystanderName, "Bystanders/Bystander1");
+}
+
+TEST(SolverSearch, FindsTheTemplatesOneShotWinTheSameWayWithAnyNumberOfWorkers) {
+    WorkerPool alone(1, kAssets.string());
+    const Solution first = Solve(QuickSearch(kPortTemplate), alone);
+    ASSERT_TRUE(first.found) << first.why;
+    EXPECT_EQ(first.result.outcome, "won");
+    EXPECT_EQ(first.result.stars, 3);
+    EXPECT_EQ(first.result.shots, 1);
+    EXPECT_EQ(first.result.score, 210);
+    EXPECT_GE(first.frames, first.result.wonFrame);
+    EXPECT_GT(first.difficulty, 0);
+
+    WorkerPool three(3, kAssets.string());
+    const Solution again = Solve(QuickSearch(kPortTemplate), three);
+    ASSERT_TRUE(again.found) << again.why;
+    EXPECT_EQ(again.script, first.script);
+    EXPECT_EQ(again.frames, first.frames);
+}
+
+// The guard stands boxed in by containers: no straight, bouncing or curved path reaches it.
+TEST(SolverSearch, SaysWhyWhenNoShotReachesTheGuard) {
+    PatchedTemplate level("boxed_guard");
+    Json& guard = TopNode(level.scene(), "Guards")["children"][0];
+    guard["position"] = {-1.5, 0, 19};
+    guard["overrides"][0]["fields"]["canMove"] = false;
+    Json& world = TopNode(level.scene(), "World")["children"];
+    world.push_back({{"prefab", "prefabs/port/container_blue.json"}, {"name", "BoxFront"}, {"position", {-1.5, 0, 16.7}}});
+    world.push_back({{"prefab", "prefabs/port/container_blue.json"}, {"name", "BoxBack"}, {"position", {-1.5, 0, 21.3}}});
+    world.push_back({{"prefab", "prefabs/port/container_blue.json"}, {"name", "BoxLeft"}, {"position", {-4.2, 0, 19}}, {"rotation", {0, 90, 0}}});
+    world.push_back({{"prefab", "prefabs/port/container_blue.json"}, {"name", "BoxRight"}, {"position", {1.2, 0, 19}}, {"rotation", {0, 90, 0}}});
+    SearchOptions options = QuickSearch(level.Write());
+    options.widerPasses = 0;
+    WorkerPool pool(3, kAssets.string());
+    const Solution none = Solve(options, pool);
+    EXPECT_FALSE(none.found);
+    EXPECT_NE(none.why.find("no shot at position 1 kills a guard unseen; best: "), std::string::npos) << none.why;
+}
+
+TEST(SolverCommand, RefusesBadArgumentsWithItsUsage) {
+    const std::vector<std::vector<std::string>> bad = {
+        {}, {"--jobs", "0", kPortTemplate}, {"--budget", "soon", kPortTemplate}, {"--seed", "-3", kPortTemplate},
+        {"--fast", kPortTemplate}, {kPortTemplate, "scenes/sandbox.json"}, {"scenes/levels/no_such_level.json"},
+        {"9999"}};
+    for (const auto& args : bad) {
+        std::ostringstream out, err;
+        EXPECT_EQ(RunSolverCommand(args, out, err), 2) << ::testing::PrintToString(args);
+        EXPECT_NE(err.str().find("usage: harrowmark-solve"), std::string::npos) << err.str();
+        EXPECT_TRUE(out.str().empty());
+    }
+}
+
+TEST(SolverCommand, NeverWritesTheSolutionOverTheLevelItSolves) {
+    PatchedTemplate level("written_over");
+    const std::string file = level.Write();
+    std::ostringstream out, err;
+    EXPECT_EQ(RunSolverCommand({"--write", fs::path(file).parent_path().string(), file}, out, err), 2);
+    EXPECT_NE(err.str().find("would write the solution over the level itself"), std::string::npos) << err.str();
+    EXPECT_EQ(ReadJson(file), level.scene()) << "the level file is as it was";
+}
+
+}  // namespace
+}  // namespace hm::solver
