@@ -375,7 +375,17 @@ void GameUiController::LeaveTo(int buildIndex, bool withClick) {
     SceneManager::LoadScene(buildIndex);
 }
 
-void GameUiController::OnRestartClicked() { LeaveTo(scene().buildIndex(), true); }
+void GameUiController::OnRestartClicked() {
+    // A level started from its file has no build index to load again: its file is loaded.
+    const Scene& level = scene();
+    if (level.buildIndex() < 0 && !level.path().empty()) {
+        currentSequence.Kill();
+        PlayMenuClicked();
+        SceneManager::LoadSceneFile(level.path());
+        return;
+    }
+    LeaveTo(level.buildIndex(), true);
+}
 
 void GameUiController::OnNextLevelClicked() { LeaveTo(scene().buildIndex() + 1, true); }
 

@@ -69,7 +69,8 @@ TEST_F(Installed, PutsEveryFileWhereTheDesktopLooks) {
 
 TEST_F(Installed, TheInstalledGameStartsALevelHeadlessOnItsOwnAssets) {
     const fs::path out = prefix_ / "run.out", err = prefix_ / "run.err", log = prefix_ / "run.log";
-    const std::string command = (prefix_ / "bin" / "harrowmark").string() + " --headless --scene 1 --frames 30 --profile " +
+    const std::string command = (prefix_ / "bin" / "harrowmark").string() +
+                                " --headless --scene-file scenes/sandbox.json --frames 30 --profile " +
                                 (prefix_ / "profile.sqlite").string() + " --log " + log.string() + " > " + out.string() +
                                 " 2> " + err.string();
     ASSERT_EQ(RunCommand(command), 0) << ReadFile(err);

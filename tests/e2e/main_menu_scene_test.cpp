@@ -51,7 +51,7 @@ std::string TextOf(const Node* node) {
 TEST(MainMenuScene, IsBuildIndexZeroWithDevModeOffAndEveryPartInPlace) {
     ASSERT_TRUE(SceneManager::LoadIndex());
     EXPECT_EQ(SceneManager::ScenePath(0), "scenes/main_menu.json");
-    EXPECT_EQ(SceneManager::SceneEnvironment(1), "port") << "the sandbox is the port's first level";
+    EXPECT_EQ(SceneManager::SceneEnvironment(1), "port") << "level 1 is the port's first level";
     std::unique_ptr<Scene> scene = ReadMenuFile();
     ASSERT_TRUE(scene);
     const MainMenuManager* menu = scene->FindObjectOfType<MainMenuManager>(true);

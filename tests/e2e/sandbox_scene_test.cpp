@@ -18,7 +18,6 @@
 #include "level/game_manager.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
-#include "platform/assets/scene_manager.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/render/camera.hpp"
@@ -36,14 +35,12 @@ namespace {
 class SandboxScene : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(SceneManager::LoadIndex());
-        std::optional<std::string> file = SceneManager::ScenePath(1);
-        ASSERT_TRUE(file) << "the sandbox has build index 1";
-        EXPECT_EQ(*file, "scenes/sandbox.json");
-        std::ifstream in(AssetDatabase::FullPath(*file));
+        // The sandbox is a test fixture, not a level of the build list: it has no build index.
+        const std::string file = "scenes/sandbox.json";
+        std::ifstream in(AssetDatabase::FullPath(file));
         std::stringstream text;
         text << in.rdbuf();
-        SceneLoadResult result = LoadSceneText(text.str(), *file, 1);
+        SceneLoadResult result = LoadSceneText(text.str(), file, -1);
         ASSERT_TRUE(result.scene) << result.error;
         scene_ = std::move(result.scene);
     }

@@ -47,11 +47,37 @@ struct Character {
     int id = 0;
 };
 
-// A headless sandbox run on the profile at `profile`.
-GameRun RunSandbox(const std::string& script, const std::string& extra, const std::string& profile) {
-    return test::RunGameBinary("--headless --scene 1 --seed 7 --profile " + profile + " --input " +
+// A headless sandbox run on the profile at `profile`. The sandbox is no level of the build
+// list: it starts from its file (`start` names it otherwise, e.g. by a fixture index).
+GameRun RunSandbox(const std::string& script, const std::string& extra, const std::string& profile,
+                   const std::string& start = "--scene-file scenes/sandbox.json") {
+    return test::RunGameBinary("--headless " + start + " --seed 7 --profile " + profile + " --input " +
                                (script.front() == '/' ? script : kScripts + script) + " " + extra);
 }
+
+// A copy of the game's assets whose build list holds the menu and the sandbox as level 1,
+// removed with the object.
+class SandboxAsLevelOne {
+public:
+    SandboxAsLevelOne() {
+        const std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder_ = std::filesystem::path(testing::TempDir()) /
+                  ("e2e_level_one_" + std::to_string(::getpid()) + "_" + name);
+        std::filesystem::remove_all(folder_);
+        std::filesystem::copy(std::filesystem::path(HARROWMARK_TEST_DIR) / ".." / "assets", folder_,
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(folder_ / "scenes" / "index.json")
+            << R"({"0": "main_menu.json", "1": {"file": "sandbox.json", "environment": "port"}})";
+    }
+    ~SandboxAsLevelOne() { std::filesystem::remove_all(folder_); }
+    SandboxAsLevelOne(const SandboxAsLevelOne&) = delete;
+    SandboxAsLevelOne& operator=(const SandboxAsLevelOne&) = delete;
+
+    std::string Start() const { return "--assets " + folder_.string() + " --scene 1"; }
+
+private:
+    std::filesystem::path folder_;
+};
 
 // A profile file of this test's own (the player's profile is never used).
 std::string TestProfilePath() {
@@ -350,18 +376,20 @@ INSTANTIATE_TEST_SUITE_P(NamesNoCharacter, SandboxWithUnknownSelection,
                              return testCase.param.name.empty() ? std::string("Empty") : "Named_" + testCase.param.name;
                          });
 
-// A win is settled in the profile the game leaves behind: the sandbox (level 1) won with
-// 370 points is two stars (two from 250, three from 400) and 2 gold; level 2 opens.
+// A win is settled in the profile the game leaves behind: the sandbox, listed as level 1 of
+// a fixture build list, won with 370 points is two stars (two from 250, three from 400) and
+// 2 gold; level 2 opens.
 TEST(SandboxEndToEnd, AWinSavesTheStarsTheReachedLevelAndTheGold) {
     const std::string profile = TestProfilePath();
     std::remove(profile.c_str());
-    GameRun run = RunSandbox("win_sandbox.json", "--seconds 12", profile);
+    const SandboxAsLevelOne assets;
+    GameRun run = RunSandbox("win_sandbox.json", "--seconds 12", profile, assets.Start());
     ASSERT_EQ(run.exitCode, 0) << run.out;
     const Json& s = run.summary;
     EXPECT_EQ(s.value("outcome", ""), "won") << s.dump();
     EXPECT_EQ(s.value("stars", -1), 2);
     EXPECT_EQ(s.value("gold_reward", -1), 2);
-    EXPECT_EQ(s.value("next_level_offered", true), false) << "the sandbox is the last level for now";
+    EXPECT_EQ(s.value("next_level_offered", true), false) << "the sandbox is the last level of that list";
 
     ZorvikPlayerPrefs::SetKeys(LoadProfileKeys(DefaultProfileKeysPath()));
     std::unique_ptr<PreferenceStore> store = PreferenceStore::Open(profile);

@@ -81,7 +81,12 @@ TEST(TrainingFirstRun, AFreshProfileLaunchedIntoALevelPlaysThatLevel) {
     std::remove(profile.c_str());
     test::GameRun run = test::RunGameBinary(" --headless --scene 1 --frames 3 --profile " + profile);
     ASSERT_EQ(run.exitCode, 0) << run.out;
-    EXPECT_EQ(run.summary.value("scene", ""), "Sandbox");
+    ASSERT_TRUE(SceneManager::LoadIndex());
+    const std::optional<std::string> level = SceneManager::ScenePath(1);
+    ASSERT_TRUE(level) << "the build list has a level 1";
+    const std::string name = test::ReadJsonFile(AssetDatabase::FullPath(*level)).value("name", "");
+    ASSERT_FALSE(name.empty()) << *level;
+    EXPECT_EQ(run.summary.value("scene", ""), name) << "level 1, not the training";
     std::remove(profile.c_str());
 }
 

@@ -372,5 +372,25 @@ TEST_F(HudControls, TheLeaveButtonsLoadTheirScenes) {
     }
 }
 
+// A level started from its file, outside the build list, has no index to load again: both
+// restart buttons load its file again.
+TEST_F(HudControls, RestartInALevelStartedFromItsFileLoadsThatFileAgain) {
+    for (const char* button : {"LevelEndPanel/Buttons/Restart", "PauseMenuPanel/Restart"}) {
+        GameUiController& hud = Start({.buildIndex = -1, .maxLevels = 5});
+        const std::string file = std::string(HARROWMARK_TEST_DIR) + "/fixtures/scenes/example.json";
+        SceneManager::GetActiveScene()->SetPath(file);
+        hud.PlayerLose();
+        const Scene* before = SceneManager::GetActiveScene();
+        Click(button);
+        EXPECT_FALSE(hud.currentSequence.IsActive()) << button << ": the reveal is stopped";
+        engine_.Frame(kFrame);
+        const Scene* after = SceneManager::GetActiveScene();
+        ASSERT_NE(after, before) << button;
+        EXPECT_EQ(after->path(), file) << button;
+        EXPECT_EQ(after->name(), "Example") << button;
+        EXPECT_EQ(SceneManager::ActiveBuildIndex(), -1) << button;
+    }
+}
+
 }  // namespace
 }  // namespace hm

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,20 +32,17 @@ struct ProvenLevel {
     bool linearOnly = false;
 };
 
-std::string Stem(const std::string& level) { return fs::path(level).stem().string(); }
-
-Json ReadJson(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Json::parse(text.str(), nullptr, false);
+void PrintTo(const ProvenLevel& proof, std::ostream* out) {
+    *out << proof.level << (proof.linearOnly ? " (straight shots only)" : "");
 }
+
+std::string Stem(const std::string& level) { return fs::path(level).stem().string(); }
 
 // The levels of the build list that belong to an environment, then the level templates; each
 // once, and again as a straight-shots-only proof where one is stored.
 std::vector<ProvenLevel> ProvenLevels() {
     std::vector<ProvenLevel> levels;
-    const Json index = ReadJson(kAssets / "scenes" / "index.json");
+    const Json index = test::ReadJsonFile((kAssets / "scenes" / "index.json").string());
     if (index.is_object()) {
         for (auto it = index.begin(); it != index.end(); ++it) {
             if (!it->is_object() || !it->contains("file") || !(*it)["file"].is_string()) continue;
@@ -76,7 +73,7 @@ TEST_P(LevelSolutions, ItsStoredSolutionWinsWhenReplayed) {
     ASSERT_TRUE(fs::exists(script) && fs::exists(reportFile))
         << proof.level << ": no stored solution; run build/release/harrowmark-solve --write "
         << proof.solutionDir.lexically_normal().string() << " " << proof.level;
-    const Json report = ReadJson(reportFile);
+    const Json report = test::ReadJsonFile(reportFile.string());
     ASSERT_TRUE(report.is_object() && report.value("frames", Json()).is_number_integer() &&
                 report.value("seed", Json()).is_number_unsigned())
         << proof.level << ": " << reportFile.string() << " has no seed or frames";

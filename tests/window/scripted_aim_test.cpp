@@ -48,7 +48,8 @@ TEST(ScriptedAim, ThePreviewLineIsSeenWhereTheCameraProjectsItsPoints) {
     std::ofstream(script) << R"([{"frame": 20, "type": "down", "x": 270, "y": 300},
         {"frame": 22, "type": "drag", "x": 285, "y": 360}, {"frame": 26, "type": "drag", "x": 300, "y": 420},
         {"frame": 30, "type": "drag", "x": 318, "y": 440}])";
-    const std::string command = std::string(HARROWMARK_BINARY) + " --scene 1 --frames 60 --size 540x960 --input " + script +
+    const std::string command = std::string(HARROWMARK_BINARY) +
+                                " --scene-file scenes/sandbox.json --frames 60 --size 540x960 --input " + script +
                                 " --screenshot " + shot + " --dump " + dump + " --profile " + TempFile("aim.sqlite") +
                                 " > " + TempFile("aim.out") + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -45,7 +45,8 @@ Vector3 ToVector(const Json& v) { return {v[0].get<float>(), v[1].get<float>(), 
 
 TEST(ViewConeWindow, TheSearchingGuardsConeIsDrawnRedOverTheGroundUpToTheCaughtPlayer) {
     const std::string shot = TempFile("cone.png"), dump = TempFile("cone_dump.json");
-    const std::string command = std::string(HARROWMARK_BINARY) + " --scene 1 --frames 470 --size 540x960 --input " +
+    const std::string command = std::string(HARROWMARK_BINARY) +
+                                " --scene-file scenes/sandbox.json --frames 470 --size 540x960 --input " +
                                 HARROWMARK_TEST_DIR + "/e2e/fixtures/caught_sandbox.json --screenshot " + shot +
                                 " --dump " + dump + " --profile " + TempFile("cone.sqlite") + " > " +
                                 TempFile("cone.out") + " 2>&1";

@@ -182,7 +182,8 @@ TEST(Window, CtrlQEndsTheRunCleanlyAfterItsFrame) {
 TEST(Window, ALevelStartSaysNothingButRealProblems) {
     const std::string err = TempFile("quiet.err"), profile = TempFile("quiet.sqlite");
     std::remove(profile.c_str());
-    const std::string command = std::string(HARROWMARK_BINARY) + " --scene 1 --frames 10 --size 180x320 --profile " +
+    const std::string command = std::string(HARROWMARK_BINARY) +
+                                " --scene-file scenes/sandbox.json --frames 10 --size 180x320 --profile " +
                                 profile + " > /dev/null 2> " + err;
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(err);
     std::istringstream lines(ReadFile(err));

@@ -120,7 +120,11 @@ public:
             result_.scoreAtReady = result_.score;
             ReadReadyState();
         }
+        if (frame < request_.judgedRelease) killsBeforeShot_ = result_.kills;
         if (result_.readyFrame && request_.recordGuards) RecordGuards(scene);
+        // A shot that killed nobody sets nothing off worth watching: its verdict is in.
+        const bool missed = request_.judgedRelease > 0 && result_.kills == killsBeforeShot_;
+        if (result_.readyFrame && missed && !request_.recordGuards) return false;
         return !(result_.readyFrame && frame >= result_.readyFrame + request_.lookahead);
     }
 
@@ -299,6 +303,7 @@ private:
     std::map<const EnemyTarget*, float> misses_;
     bool bulletsInFlight_ = false;
     int initialScore_ = 0;
+    int killsBeforeShot_ = 0;
     std::string shapeBefore_ = ShotShapeName(ShotShape::Straight);
 };
 

@@ -7,6 +7,8 @@
 #include <random>
 #include <sstream>
 
+#include "solver/aim_fan.hpp"
+
 namespace hm::solver {
 namespace {
 
@@ -16,17 +18,14 @@ constexpr int kMinHold = 10;
 constexpr int kMaxHold = 50;
 // The probe of a decision point watches the guards this long, so that aims can lead them.
 constexpr long kProbeFrames = kMaxWait + kMaxHold + 120;
-// Bullets fly 40 m/s straight or bouncing, 30 m/s curving (settings/projectile_movement.json):
-// the lead of an aim at a walking guard; the game's run has the last word.
-constexpr float kBulletMetresPerFrame = 40.0f / 60.0f;
-constexpr float kCurvedMetresPerFrame = 30.0f / 60.0f;
-// A preview path passing this near a head's centre is worth playing.
-constexpr float kReachOfAHead = 0.6f;
 // The muzzle's place from the player while aiming (forward, right, up), until the first
 // position's aim has measured it.
 const std::vector<float> kDefaultMuzzle = {0.97f, 0.22f, 1.70f};
 // Prefixes kept in the beam must be ready this many frames apart: the next guard's timing differs.
 constexpr long kDistinctFrames = 20;
+// Kills, all of them heard or seen, after which more straight shots at a decision point are
+// not worth sampling.
+constexpr long kKillsThatSettleIt = 8;
 // Frames a replay runs past the win so that its summary reads the settled end.
 constexpr long kFramesAfterWin = 30;
 
@@ -91,92 +90,6 @@ int TapCount(const Shot& shot, const HudState& hud) {
     taps += shot.super != hud.superArmed ? 1 : 0;
     taps += shot.slowMotion ? 1 : 0;
     return taps;
-}
-
-float Wrap(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    return degrees < 0 ? degrees + 360.0f : degrees;
-}
-
-// Where a guard's head is `frame` frames after the decision point, by the probe's record; false
-// past the record or once the guard is dead.
-bool HeadAt(const std::vector<float>& track, long frame, float& x, float& z) {
-    if (frame < 0 || frame >= static_cast<long>(track.size() / 3)) return false;
-    x = track[static_cast<std::size_t>(frame * 3)];
-    z = track[static_cast<std::size_t>(frame * 3 + 2)];
-    return !std::isnan(x);
-}
-
-// How near a bullet leaving at `release` along `path` (x, z pairs) comes to the guard's head as
-// the guard moves: at each segment, the head where it is when the bullet gets there.
-float PathMiss(const std::vector<float>& path, const std::vector<float>& track, long release, float metresPerFrame) {
-    float best = 1e9f;
-    float travelled = 0;
-    for (std::size_t i = 0; i + 3 < path.size(); i += 2) {
-        const float x0 = path[i], z0 = path[i + 1], x1 = path[i + 2], z1 = path[i + 3];
-        const float dx = x1 - x0, dz = z1 - z0;
-        const float length = std::hypot(dx, dz);
-        float t = 0;
-        for (int pass = 0; pass < 2; ++pass) {
-            float hx = 0, hz = 0;
-            if (!HeadAt(track, release + static_cast<long>((travelled + t * length) / metresPerFrame), hx, hz)) return best;
-            t = length > 1e-6f ? std::clamp(((hx - x0) * dx + (hz - z0) * dz) / (length * length), 0.0f, 1.0f) : 0.0f;
-            if (pass == 1) best = std::min(best, std::hypot(x0 + t * dx - hx, z0 + t * dz - hz));
-        }
-        travelled += length;
-    }
-    return best;
-}
-
-// The aim, to the degree, whose preview path (the probe's fan for this shape) meets the heads
-// of all these guards as the bullet arrives (two for a super shot through both), for a shot
-// released `release` frames after the decision point; false when no degree comes within a
-// head's reach of each.
-bool AimAlongFan(const RunResult& probe, const std::vector<int>& guards, long release, Shot& shot) {
-    const std::size_t shape = static_cast<std::size_t>(shot.shape);
-    if (shape >= probe.fans.size() || guards.empty()) return false;
-    for (int guard : guards)
-        if (guard < 0 || guard >= static_cast<int>(probe.guardHeads.size())) return false;
-    const float speed = shot.shape == ShotShape::CurveLeft || shot.shape == ShotShape::CurveRight ? kCurvedMetresPerFrame
-                                                                                                    : kBulletMetresPerFrame;
-    const std::vector<std::vector<float>>& fan = probe.fans[shape];
-    const int steps = static_cast<int>(fan.size());
-    if (steps < 3) return false;
-    const auto missAt = [&](int step) {
-        float miss = 0;
-        for (int guard : guards)
-            miss = std::max(miss, PathMiss(fan[static_cast<std::size_t>((step + steps) % steps)],
-                                           probe.guardHeads[static_cast<std::size_t>(guard)], release, speed));
-        return miss;
-    };
-    float bestMiss = kReachOfAHead;
-    int bestStep = -1;
-    for (int step = 0; step < steps; ++step) {
-        const float miss = missAt(step);
-        if (miss < bestMiss) {
-            bestMiss = miss;
-            bestStep = step;
-        }
-    }
-    if (bestStep < 0) return false;
-    // Between the degrees: the miss grows on either side as a V, whose low point lies towards
-    // the nearer neighbour.
-    const float before = missAt(bestStep - 1);
-    const float after = missAt(bestStep + 1);
-    const float spread = std::max(before, after) - bestMiss;
-    const float between = spread > 1e-6f ? std::clamp(0.5f * (before - after) / spread, -0.5f, 0.5f) : 0.0f;
-    shot.angleDegrees = Wrap((static_cast<float>(bestStep) + between) * 360.0f / static_cast<float>(steps));
-    return true;
-}
-
-// The guards still standing at the decision point, by their place in the probe's record.
-std::vector<int> LivingGuards(const RunResult& probe) {
-    std::vector<int> living;
-    for (std::size_t i = 0; i < probe.guardHeads.size(); ++i) {
-        const std::vector<float>& track = probe.guardHeads[i];
-        if (!track.empty() && !std::isnan(track.front())) living.push_back(static_cast<int>(i));
-    }
-    return living;
 }
 
 class Search {
@@ -357,7 +270,13 @@ private:
     std::vector<Candidate> Explore(const std::vector<Prefix>& beam, bool specials) {
         std::vector<Candidate> all;
         constexpr int kRounds = 4;
-        for (int round = 0; round < kRounds && !(round > 0 && Enough(all)); ++round) {
+        // Straight shots that kill but are all heard or seen will not turn clean with more
+        // samples: the specials are the next thing to try, unless straight shots are all there is.
+        const auto futile = [&all, specials, this] {
+            return !specials && !options_.linearOnly && CleanKills(all) == 0 &&
+                   std::count_if(all.begin(), all.end(), Progresses) >= kKillsThatSettleIt;
+        };
+        for (int round = 0; round < kRounds && !(round > 0 && (Enough(all) || futile())); ++round) {
             std::vector<Candidate> batch;
             for (const Prefix& parent : beam) {
                 const Allowed allowed = AllowedBy(parent.probe, specials && !options_.linearOnly);
@@ -369,7 +288,7 @@ private:
         }
         for (float scale : {1.0f, 0.4f}) {
             // Enough clean kills to fill the beam: finer aims would not change the next round.
-            if (Enough(all)) break;
+            if (Enough(all) || futile()) break;
             std::vector<std::size_t> order = Order(all);
             std::vector<Candidate> refined;
             int aims = 0;
@@ -480,8 +399,13 @@ Solution Search::RunPass(bool specialsEverywhere) {
             std::to_string(static_cast<long>(Elapsed())) + " s, " + std::to_string(pool_.runs()) + " runs of " +
             std::to_string(pool_.runs() ? pool_.framesRun() / pool_.runs() : 0) + " frames on average");
         std::vector<Candidate> all = Explore(beam, specialsEverywhere);
-        if (!options_.linearOnly && !specialsEverywhere && CleanKills(all) == 0 && !OutOfTime()) {
-            Say("shot " + std::to_string(depth + 1) + ": straight shots find no clean kill; trying the special shots");
+        // Specials where no straight kill is spotless: none unheard, unseen, and raising no
+        // alert a moment later either (the next shot may prevent that, a special may avoid it).
+        const bool spotless = std::any_of(all.begin(), all.end(), [](const Candidate& c) {
+            return Progresses(c) && c.result.alertsAtReady == c.parent->probe.alertsAtReady && c.result.LateAlerts() == 0;
+        });
+        if (!options_.linearOnly && !specialsEverywhere && !spotless && !OutOfTime()) {
+            Say("shot " + std::to_string(depth + 1) + ": straight shots find no spotless kill; trying the special shots");
             for (Candidate& c : Explore(beam, true)) all.push_back(std::move(c));
         }
         std::vector<std::size_t> order = Order(all);

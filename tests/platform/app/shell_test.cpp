@@ -43,7 +43,7 @@ SplitRun RunSplit(const std::string& args) {
 }
 
 TEST(Shell, ALevelStartWithDefaultFlagsPrintsNothingButTheSummary) {
-    SplitRun run = RunSplit("--headless --scene 1 --frames 30");
+    SplitRun run = RunSplit("--headless --scene-file scenes/sandbox.json --frames 30");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.err, "") << "the debug lines stay off the console";
     EXPECT_EQ(run.out.rfind(R"({"enemies_left":)", 0), 0u) << run.out;
@@ -53,13 +53,13 @@ TEST(Shell, ALevelStartWithDefaultFlagsPrintsNothingButTheSummary) {
 TEST(Shell, VerboseShowsTheDebugLinesAndTheLogFileKeepsThemAnyway) {
     const std::string log = testing::TempDir() + "/shell_verbose_" + std::to_string(getpid()) + ".log";
     std::remove(log.c_str());
-    SplitRun quiet = RunSplit("--headless --scene 1 --frames 5 --log " + log);
+    SplitRun quiet = RunSplit("--headless --scene-file scenes/sandbox.json --frames 5 --log " + log);
     ASSERT_EQ(quiet.exitCode, 0) << quiet.err;
     EXPECT_EQ(quiet.err, "");
     EXPECT_NE(ReadFile(log).find("Selected character: "), std::string::npos) << ReadFile(log);
     std::remove(log.c_str());
 
-    SplitRun verbose = RunSplit("--headless --scene 1 --frames 5 --verbose");
+    SplitRun verbose = RunSplit("--headless --scene-file scenes/sandbox.json --frames 5 --verbose");
     ASSERT_EQ(verbose.exitCode, 0) << verbose.err;
     EXPECT_NE(verbose.err.find("Selected character: "), std::string::npos) << verbose.err;
     EXPECT_EQ(verbose.out.find("Selected character"), std::string::npos) << "stdout keeps only the summary";
@@ -70,8 +70,8 @@ TEST(Shell, VerboseShowsTheDebugLinesAndTheLogFileKeepsThemAnyway) {
 TEST(Shell, CtrlQQuitsCleanlyFromAnyScene) {
     const std::string script = testing::TempDir() + "/shell_quit_" + std::to_string(getpid()) + ".json";
     std::ofstream(script) << R"([{"frame": 5, "type": "key", "key": "ctrl+q"}])";
-    for (const char* scene : {"0", "1"}) {
-        SplitRun run = RunSplit(std::string("--headless --frames 600 --scene ") + scene + " --input " + script);
+    for (const char* scene : {"--scene 0", "--scene-file scenes/sandbox.json"}) {
+        SplitRun run = RunSplit(std::string("--headless --frames 600 ") + scene + " --input " + script);
         EXPECT_EQ(run.exitCode, 0) << scene << ": " << run.err;
         EXPECT_NE(run.out.find(R"("frames":5,)"), std::string::npos) << scene << ": " << run.out;
     }
@@ -90,7 +90,7 @@ TEST(Shell, TheBackKeyReachesTheLevelWhichPausesAndResumes) {
                           Case{R"([{"frame": 10, "type": "key", "key": "back"}, {"frame": 20, "type": "key", "key": "back"}])",
                                R"("paused":false)"}}) {
         std::ofstream(script) << c.events;
-        SplitRun run = RunSplit("--headless --scene 1 --frames 40 --input " + script);
+        SplitRun run = RunSplit("--headless --scene-file scenes/sandbox.json --frames 40 --input " + script);
         ASSERT_EQ(run.exitCode, 0) << run.err;
         EXPECT_NE(run.out.find(c.paused), std::string::npos) << c.events << ": " << run.out;
     }

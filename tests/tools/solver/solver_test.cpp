@@ -12,6 +12,7 @@
 #include <string>
 
 #include "platform/assets/json_fields.hpp"
+#include "support/game_binary.hpp"
 #include "solver/level_run.hpp"
 #include "solver/search.hpp"
 #include "solver/shot.hpp"
@@ -26,13 +27,6 @@ namespace fs = std::filesystem;
 const fs::path kAssets = fs::path(HARROWMARK_TEST_DIR) / ".." / "assets";
 const std::string kPortTemplate = "scenes/templates/port_level.json";
 
-Json ReadJson(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return Json::parse(text.str(), nullptr, false);
-}
-
 Json& TopNode(Json& scene, const std::string& name) {
     for (Json& node : scene["nodes"])
         if (node.value("name", "") == name) return node;
@@ -44,7 +38,7 @@ Json& TopNode(Json& scene, const std::string& name) {
 class PatchedTemplate {
 public:
     explicit PatchedTemplate(const std::string& name) {
-        scene_ = ReadJson(kAssets / kPortTemplate);
+        scene_ = test::ReadJsonFile((kAssets / kPortTemplate).string());
         path_ = fs::temp_directory_path() / ("harrowmark_solver_" + name + "_" + std::to_string(::getpid()) + ".json");
     }
     ~PatchedTemplate() { fs::remove(path_); }
@@ -135,7 +129,7 @@ TEST(SolverShot, TheDragPointsAlongTheAimAtItsLength) {
 TEST(SolverLevelRun, ABulletThroughABystanderIsCaughtWhereTheGameLetsItPass) {
     PrepareProcess(kAssets.string());
     RunRequest request;
-    request.script = ReadJson(fs::path(HARROWMARK_TEST_DIR) / "level/fixtures/win_template.json");
+    request.script = test::ReadJsonFile((fs::path(HARROWMARK_TEST_DIR) / "level/fixtures/win_template.json").string());
     request.seed = 7;
     request.judgedRelease = 160;
     request.level = kPortTemplate;
@@ -212,7 +206,7 @@ TEST(SolverCommand, NeverWritesTheSolutionOverTheLevelItSolves) {
     std::ostringstream out, err;
     EXPECT_EQ(RunSolverCommand({"--write", fs::path(file).parent_path().string(), file}, out, err), 2);
     EXPECT_NE(err.str().find("would write the solution over the level itself"), std::string::npos) << err.str();
-    EXPECT_EQ(ReadJson(file), level.scene()) << "the level file is as it was";
+    EXPECT_EQ(test::ReadJsonFile(file), level.scene()) << "the level file is as it was";
 }
 
 }  // namespace
