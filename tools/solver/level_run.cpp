@@ -9,7 +9,6 @@
 #include "enemy/people_controller.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "level/game_manager.hpp"
-#include "platform/app/application.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/app/input_script.hpp"
@@ -18,9 +17,7 @@
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
-#include "platform/core/random.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/core/screen.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_positions.hpp"
 #include "player/player_shooting.hpp"
@@ -405,11 +402,7 @@ RunResult RunLevel(const RunRequest& request) {
     options.sceneFile = request.level;
     options.seed = request.seed;
     options.profilePath = ":memory:";  // a new player's profile, every run
-    // What the game's own start does before a headless run.
-    Random::Seed(request.seed);
-    Application::Reset();
-    Screen::SetSize(options.width, options.height);
-    Screen::SetFullScreen(false);
+    PrepareRun(options);  // what the game's own start does before a run
 
     RunResult result;
     if (std::string error = RunStartupHooks(options); !error.empty()) {

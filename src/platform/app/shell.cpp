@@ -77,6 +77,13 @@ bool FinishRun(const CommandLine& o, long frames, double seconds) {
     return written;
 }
 
+void PrepareRun(const CommandLine& o) {
+    Random::Seed(o.seed.value_or(0x4861727277ULL));
+    Application::Reset();
+    Screen::SetSize(o.width, o.height);
+    Screen::SetFullScreen(o.fullscreen);
+}
+
 bool SetLevelValidator(LevelValidator validator) {
     gLevelValidator = validator;
     return true;
@@ -162,10 +169,7 @@ int RunGame(const std::vector<std::string>& args) {
         AssetDatabase::Clear();
         return code;
     }
-    Random::Seed(o.seed.value_or(0x4861727277ULL));
-    Application::Reset();
-    Screen::SetSize(o.width, o.height);
-    Screen::SetFullScreen(o.fullscreen);
+    PrepareRun(o);
 
     const bool window = RunsInWindow(o);
     if (!window && !o.screenshotPath.empty()) {

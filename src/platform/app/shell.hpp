@@ -21,6 +21,10 @@ int RunHeadless(const CommandLine& options);
 std::string LoadInputScript(const CommandLine& options, InputScript& script);
 std::string LoadStartScene(const CommandLine& options);
 bool FinishRun(const CommandLine& options, long frames, double seconds);
+// What every run does before its first scene: seeds the one random source, resets the
+// application's state and sets the screen. Tools that play the game in-process (the solver) call
+// it too, so that their runs start exactly as the game's.
+void PrepareRun(const CommandLine& options);
 
 // The level checker (game code) registers itself here; --validate runs it on the files and its
 // result is the exit code.
