@@ -99,6 +99,7 @@ public:
         for (const ProjectileController* bullet : scene.FindObjectsOfType<ProjectileController>(true))
             atStart_.push_back(bullet);
         if (const GameManager* manager = GameManager::Instance.Get()) initialScore_ = manager->levelSettings.Score;
+        for (const std::string& key : StockKeys()) result_.stockAtStart[key] = ZorvikPlayerPrefs::GetInt(key);
     }
 
     // Reads the game after a frame; false once the run has seen what it came for.
@@ -146,13 +147,16 @@ private:
         if (player) {
             result_.positionIndex = player->currentPositionIndex;
             // The shape a shot flew is the one selected before it: the shot that spends the
-            // last of a stock sets the selector back to straight in the same frame.
+            // last of a stock sets the selector back to straight in the same frame. So is
+            // the shape the HUD showed the player when letting go.
             if (player->ShotsFired() > result_.shots) {
                 result_.firedShapes.push_back(shapeBefore_);
+                result_.hudShapes.push_back(ShotShapeName(hudBefore_));
                 result_.shots = player->ShotsFired();
             }
             shapeBefore_ = FiredShape(*player);
         }
+        if (hud) hudBefore_ = ShownShape(*hud);
         int living = 0;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) living += enemy->IsDead() ? 0 : 1;
         result_.kills = result_.guards - living;
@@ -197,19 +201,23 @@ private:
         return position && position->EnemyCount > 0;
     }
 
+    // The shape the HUD's selector shows: the one of its four buttons that is active.
+    static ShotShape ShownShape(const GameUiController& hud) {
+        const auto& buttons = hud.trajectoryTypeButtons;
+        const std::pair<const Ref<Node>*, ShotShape> shown[] = {
+            {&buttons.LinearTrajectoryBtn, ShotShape::Straight},
+            {&buttons.ReflectedTrajectoryBtn, ShotShape::Bounce},
+            {&buttons.CurvedTrajectoryBtn, ShotShape::CurveLeft},
+            {&buttons.CurvedTrajectoryInvertedBtn, ShotShape::CurveRight}};
+        ShotShape showing = ShotShape::Straight;
+        for (const auto& [button, shape] : shown)
+            if (const Node* node = button->Get(); node && node->activeSelf()) showing = shape;
+        return showing;
+    }
+
     void ReadReadyState() {
         const PlayerController* player = PlayerController::Instance.Get();
-        const GameUiController* hud = GameUiController::Instance.Get();
-        if (hud) {
-            const auto& buttons = hud->trajectoryTypeButtons;
-            const std::pair<const Ref<Node>*, ShotShape> shown[] = {
-                {&buttons.LinearTrajectoryBtn, ShotShape::Straight},
-                {&buttons.ReflectedTrajectoryBtn, ShotShape::Bounce},
-                {&buttons.CurvedTrajectoryBtn, ShotShape::CurveLeft},
-                {&buttons.CurvedTrajectoryInvertedBtn, ShotShape::CurveRight}};
-            for (const auto& [button, shape] : shown)
-                if (const Node* node = button->Get(); node && node->activeSelf()) result_.hud.shownShape = shape;
-        }
+        if (const GameUiController* hud = GameUiController::Instance.Get()) result_.hud.shownShape = ShownShape(*hud);
         if (const PlayerShooting* shooting = player ? player->Shooting() : nullptr) {
             result_.hud.silenceArmed = shooting->IsInSilenceMode;
             result_.hud.superArmed = shooting->IsInSuperShootMode;
@@ -302,6 +310,7 @@ private:
     int initialScore_ = 0;
     int killsBeforeShot_ = 0;
     std::string shapeBefore_ = ShotShapeName(ShotShape::Straight);
+    ShotShape hudBefore_ = ShotShape::Straight;
 };
 
 // The muzzle's place in the aim's own frame: forward along the joystick's aim, to its right, up.
@@ -499,7 +508,9 @@ Json RunResult::ToJson() const {
                 {"head_miss", headMiss},
                 {"hud", hud.ToJson()},
                 {"fired_shapes", firedShapes},
+                {"hud_shapes", hudShapes},
                 {"stock", stock},
+                {"stock_at_start", stockAtStart},
                 {"three_stars", threeStarsScore},
                 {"score_potential", scorePotential},
                 {"guard_heads", heads},
@@ -530,7 +541,9 @@ RunResult RunResult::FromJson(const Json& json) {
     r.headMiss = json.value("head_miss", 1e9f);
     r.hud = HudState::FromJson(json.value("hud", Json::object()));
     r.firedShapes = json.value("fired_shapes", std::vector<std::string>{});
+    r.hudShapes = json.value("hud_shapes", std::vector<std::string>{});
     r.stock = json.value("stock", Json::object());
+    r.stockAtStart = json.value("stock_at_start", Json::object());
     r.threeStarsScore = json.value("three_stars", 0);
     r.scorePotential = json.value("score_potential", 0);
     if (json.contains("guard_heads") && json["guard_heads"].is_array())
