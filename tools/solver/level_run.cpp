@@ -31,10 +31,6 @@ namespace hm::solver {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-// A bystander's body as a bullet meets it: a standing person, head included, a little wider
-// than the model so that a bullet grazing the shoulder counts.
-constexpr float kBystanderRadius = 0.4f;
-constexpr float kBystanderHeight = 1.9f;
 
 struct Segment {
     Vector3 from;
@@ -42,10 +38,9 @@ struct Segment {
 };
 
 // The nearest point of the segment to `point`, as the parameter along it.
-float NearestParameter(const Segment& s, Vector3 point, bool groundOnly) {
-    Vector3 along = s.to - s.from;
-    Vector3 offset = point - s.from;
-    if (groundOnly) along.y = offset.y = 0;
+float NearestParameter(const Segment& s, Vector3 point) {
+    const Vector3 along = s.to - s.from;
+    const Vector3 offset = point - s.from;
     const float lengthSquared = along.x * along.x + along.y * along.y + along.z * along.z;
     if (lengthSquared < 1e-12f) return 0;
     const float t = (offset.x * along.x + offset.y * along.y + offset.z * along.z) / lengthSquared;
@@ -57,15 +52,6 @@ Vector3 At(const Segment& s, float t) { return s.from + (s.to - s.from) * t; }
 float Distance(Vector3 a, Vector3 b) {
     const Vector3 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
-
-bool TouchesBystander(const Segment& s, Vector3 feet) {
-    const float t = NearestParameter(s, feet, true);
-    const Vector3 nearest = At(s, t);
-    const float dx = nearest.x - feet.x;
-    const float dz = nearest.z - feet.z;
-    return dx * dx + dz * dz < kBystanderRadius * kBystanderRadius && nearest.y >= feet.y &&
-           nearest.y <= feet.y + kBystanderHeight;
 }
 
 const Node* HeadZone(const Node& node) {
@@ -106,6 +92,7 @@ public:
     bool AfterFrame(long frame, const Scene& scene) {
         result_.endFrame = frame;
         FollowBullets(frame, scene);
+        ReadBystanders(scene);
         ReadLevel(scene);
         if (result_.outcome == "won") {
             if (!result_.wonFrame) result_.wonFrame = frame;
@@ -140,6 +127,17 @@ public:
     }
 
 private:
+    // A bystander is hit when the game says so: a bullet met its body.
+    void ReadBystanders(const Scene& scene) {
+        if (result_.bystanderHit) return;
+        for (const PeopleController* person : scene.FindObjectsOfType<PeopleController>(true)) {
+            if (!person->WasHit()) continue;
+            result_.bystanderHit = true;
+            result_.bystanderName = person->node().Path();
+            return;
+        }
+    }
+
     void ReadLevel(const Scene& scene) {
         const GameManager* manager = GameManager::Instance.Get();
         const PlayerController* player = PlayerController::Instance.Get();
@@ -243,9 +241,6 @@ private:
         std::vector<std::pair<const EnemyTarget*, Vector3>> heads;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene))
             if (const Node* head = enemy->IsDead() ? nullptr : HeadZone(enemy->node())) heads.emplace_back(enemy, head->position());
-        std::vector<Vector3> bystanders;
-        std::vector<PeopleController*> people = scene.FindObjectsOfType<PeopleController>();
-        for (const PeopleController* person : people) bystanders.push_back(person->node().position());
 
         std::map<const ProjectileController*, TrackedBullet> seen;
         bulletsInFlight_ = false;
@@ -273,7 +268,7 @@ private:
             }
             const Vector3 now = bullet->node().position();
             flown.push_back({from, now});
-            Judge(flown, bystanders, people, heads, tracked.judged);
+            if (tracked.judged) MeasureMisses(flown, heads);
             tracked.position = now;
             tracked.targetIndex = std::max(tracked.targetIndex, target);
             seen[bullet] = tracked;
@@ -282,18 +277,10 @@ private:
         bullets_ = std::move(seen);
     }
 
-    void Judge(const std::vector<Segment>& flown, const std::vector<Vector3>& bystanders,
-               const std::vector<PeopleController*>& people,
-               const std::vector<std::pair<const EnemyTarget*, Vector3>>& heads, bool judged) {
+    void MeasureMisses(const std::vector<Segment>& flown, const std::vector<std::pair<const EnemyTarget*, Vector3>>& heads) {
         for (const Segment& s : flown) {
-            for (std::size_t i = 0; i < bystanders.size(); ++i) {
-                if (result_.bystanderHit || !TouchesBystander(s, bystanders[i])) continue;
-                result_.bystanderHit = true;
-                result_.bystanderName = people[i]->node().Path();
-            }
-            if (!judged) continue;
             for (const auto& [guard, head] : heads) {
-                const float miss = Distance(At(s, NearestParameter(s, head, false)), head);
+                const float miss = Distance(At(s, NearestParameter(s, head)), head);
                 auto known = misses_.find(guard);
                 if (known == misses_.end()) misses_[guard] = miss;
                 else known->second = std::min(known->second, miss);
