@@ -9,7 +9,7 @@
 #include <string>
 
 #include "enemy/people_ui_manager.hpp"
-#include "platform/audio/audio_clip_asset.hpp"
+#include "platform/audio_engine/audio_clip_asset.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/math.hpp"
 
