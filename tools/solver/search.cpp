@@ -27,7 +27,6 @@ constexpr long kDistinctFrames = 20;
 // not worth sampling.
 constexpr long kKillsThatSettleIt = 8;
 // Frames a replay runs past the win so that its summary reads the settled end.
-constexpr long kFramesAfterWin = 30;
 
 using Clock = std::chrono::steady_clock;
 
@@ -335,7 +334,7 @@ private:
     Json ScriptOf(std::vector<PlannedShot>& shots) const;
     void SpareStock(Solution& solution);
     Solution Finish(const Candidate& winner);
-    double Difficulty(const Solution& solution, int& samples);
+    void Recentre(Solution& solution);
 
     const SearchOptions& options_;
     WorkerPool& pool_;
@@ -533,58 +532,36 @@ Solution Search::Finish(const Candidate& winner) {
     s.script = winner.script;
     s.result = winner.result;
     SpareStock(s);
+    if (options_.recentre) {
+        Say("won with " + std::to_string(s.result.stars) + " stars, score " + std::to_string(s.result.score) + " after " +
+            std::to_string(static_cast<long>(Elapsed())) + " s; moving each shot to the middle of its room");
+        Recentre(s);
+    }
     s.frames = s.result.wonFrame + kFramesAfterWin;
     s.threeStarsScore = s.result.threeStarsScore;
     for (const std::string& key : StockKeys()) s.stockUsed[key] = freshStock_.value(key, 0) - Stock(s.result, key);
-    Say("won with " + std::to_string(s.result.stars) + " stars, score " + std::to_string(s.result.score) + " after " +
-        std::to_string(static_cast<long>(Elapsed())) + " s; measuring the difficulty");
-    s.difficulty = Difficulty(s, s.difficultySamples);
+    s.difficulty = RoomDifficulty(s.windows, options_.windowScan);
     s.seconds = Elapsed();
     s.runs = pool_.runs();
     return s;
 }
 
-// At each shot of the solution, the share of uniformly sampled shots of the same shape and
-// modes (any wait, aim and hold) that do as well as the solution's: a kill more, no more
-// alerts, no bystander, not lost. A share of none counts as half a sample, so the figure stays
-// finite; difficulty = -log10 of the product of the shares.
-double Search::Difficulty(const Solution& solution, int& samples) {
-    samples = options_.difficultySamples;
-    if (samples <= 0) return 0;
-    double logProduct = 0;
-    Prefix prefix;
-    for (const PlannedShot& planned : solution.shots) {
-        prefix.probe.readyFrame = planned.readyFrame;
-        prefix.probe.hud = planned.hud;
-        std::vector<Candidate> sampled;
-        for (int i = 0; i < samples; ++i) {
-            Shot shot = planned.shot;
-            shot.wait = sampler_.Int(0, kMaxWait);
-            shot.hold = sampler_.Int(kMinHold, kMaxHold);
-            shot.length = sampler_.Range(0.75f, 1.0f);
-            shot.angleDegrees = sampler_.Range(0.0f, 360.0f);
-            sampled.push_back(Make(prefix, shot));
-        }
-        // Only the shot's own verdict counts here, not what follows it.
-        Play(sampled, 0);
-        // The solution's own shot sets the bar.
-        Candidate own = Make(prefix, planned.shot);
-        std::vector<Candidate> ownList{own};
-        Play(ownList, 0);
-        const RunResult& bar = ownList.front().result;
-        int good = 0;
-        for (const Candidate& c : sampled) {
-            const RunResult& r = c.result;
-            const bool asGood = r.error.empty() && !r.bystanderHit && r.outcome != "lost" && r.kills >= bar.kills &&
-                                r.alertsAtReady <= bar.alertsAtReady;
-            good += asGood ? 1 : 0;
-        }
-        logProduct += std::log10(std::max(0.5, static_cast<double>(good)) / samples);
-        prefix.shots.push_back(planned);
-        prefix.script = ownList.front().script;
-        prefix.lastRelease = planned.releaseFrame;
-    }
-    return -logProduct;
+// Each shot moved to the middle of its room, with the rest of the proof as it stands; the
+// proof must still win as it won, with no lower score.
+void Search::Recentre(Solution& solution) {
+    const int score = solution.result.score;
+    const bool linearOnly = options_.linearOnly;
+    const WinTest wins = [score, linearOnly](const RunResult& r) {
+        return r.error.empty() && !r.bystanderHit && r.outcome == "won" && (linearOnly || r.stars >= 3) && r.score >= score;
+    };
+    const long frames = solution.result.wonFrame + kFramesAfterWin;
+    WindowedScript windowed =
+        RecentreShots(options_.level, options_.seed, solution.script, frames, wins, pool_, options_.windowScan);
+    if (!wins(windowed.result)) return;  // the windows moved nothing that still wins alone
+    solution.script = std::move(windowed.script);
+    solution.result = std::move(windowed.result);
+    solution.windows = std::move(windowed.windows);
+    solution.fragile = std::move(windowed.fragile);
 }
 
 }  // namespace

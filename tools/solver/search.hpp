@@ -13,6 +13,7 @@
 
 #include "solver/level_run.hpp"
 #include "solver/shot.hpp"
+#include "solver/shot_window.hpp"
 #include "solver/worker_pool.hpp"
 
 namespace hm::solver {
@@ -29,8 +30,10 @@ struct SearchOptions {
     int beamWidth = 6;
     // Searches after the first, each wider than the last, while the budget lasts.
     int widerPasses = 1000;
-    // Uniform samples per shot of the solution for the difficulty figure (0: not measured).
-    int difficultySamples = 200;
+    // Once won, each shot moves to the middle of its winning window in aim and time, and the
+    // windows give the difficulty figure (shot_window.hpp); off, the proof stays as found.
+    bool recentre = true;
+    WindowScan windowScan;
     std::function<void(const std::string&)> progress;  // one line at a time; may be empty
 };
 
@@ -51,12 +54,16 @@ struct Solution {
     long frames = 0;   // frames a replay needs to read the win with its stars
     int threeStarsScore = 0;
     Json stockUsed = Json::object();  // by the profile's stock keys
+    std::vector<ShotWindow> windows;    // each shot's room, around its recentred aim and timing
+    std::vector<std::string> fragile;   // the neighbouring variations that lose ("shot 2 x+1px")
     double difficulty = 0;
-    int difficultySamples = 0;
     double seconds = 0;
     long runs = 0;
 };
 
 Solution Solve(const SearchOptions& options, WorkerPool& pool);
+
+// Frames a replay runs past the win, so that it reads the stars.
+inline constexpr long kFramesAfterWin = 30;
 
 }  // namespace hm::solver

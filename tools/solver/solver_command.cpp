@@ -52,6 +52,50 @@ int CoreCount() {
     return cores ? static_cast<int>(cores) : 1;
 }
 
+// Reads DIR/<stem>.json and its report, moves each shot to the middle of its room and writes
+// both again; the rest of the report (the search's own figures) stays as it was.
+int RecentreStoredSolution(const std::string& level, const std::string& stem, const fs::path& dir,
+                           const SolverCommandLine& o, const std::string& assets, std::ostream& out, std::ostream& err) {
+    std::ifstream scriptIn(dir / (stem + ".json")), reportIn(dir / (stem + ".report.json"));
+    const Json script = Json::parse(scriptIn, nullptr, false);
+    Json report = Json::parse(reportIn, nullptr, false);
+    if (!script.is_array() || !report.is_object() || !report.value("frames", Json()).is_number_integer()) {
+        err << "harrowmark-solve: no stored solution " << (dir / (stem + ".json")).string() << " with its report\n";
+        return 1;
+    }
+    WorkerPool pool(o.jobs > 0 ? o.jobs : CoreCount(), assets);
+    const long frames = report["frames"].get<long>();
+    const unsigned long long seed = report.value("seed", o.seed);
+    const RunResult stored = pool.RunAll({ReplayRequest(level, seed, script, frames)}).front();
+    const int score = stored.score;
+    const WinTest wins = [&](const RunResult& r) {
+        return r.error.empty() && !r.bystanderHit && r.outcome == "won" && (o.linearOnly || r.stars >= 3) && r.score >= score;
+    };
+    if (!wins(stored)) {
+        err << level << ": the stored solution no longer wins (" << stored.outcome << ")\n";
+        return 1;
+    }
+    const WindowedScript windowed = RecentreShots(level, seed, script, frames, wins, pool);
+    Solution solution;
+    solution.found = true;
+    solution.script = wins(windowed.result) ? windowed.script : script;
+    solution.result = wins(windowed.result) ? windowed.result : stored;
+    solution.windows = windowed.windows;
+    solution.fragile = windowed.fragile;
+    solution.frames = solution.result.wonFrame + kFramesAfterWin;
+    solution.difficulty = RoomDifficulty(solution.windows);
+    solution.stockUsed = report.value("stock_used", Json::object());
+    solution.seconds = report.value("solver_seconds", 0.0);
+    const Json rewritten = SolutionReport(solution, level, seed, report.value("jobs", pool.jobs()));
+    out << ScriptText(solution.script) << rewritten.dump() << std::endl;
+    if (!WriteText(dir / (stem + ".json"), ScriptText(solution.script)) ||
+        !WriteText(dir / (stem + ".report.json"), rewritten.dump(2) + "\n")) {
+        err << "harrowmark-solve: cannot write the solution into " << dir.string() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string SolverUsage() {
@@ -66,6 +110,8 @@ std::string SolverUsage() {
            "  --write DIR         write DIR/<stem>.json (the input script) and <stem>.report.json\n"
            "                      (<stem>.linear.json and .linear.report.json with --linear-only);\n"
            "                      when no win is found, the best script tried as <stem>.best.json\n"
+           "  --recentre          instead of searching, move each shot of the stored solution in\n"
+           "                      the --write folder to the middle of its room, and rewrite it\n"
            "  --assets DIR        the game's asset folder (default: the one the game finds)\n"
            "  --quiet             no progress lines on stderr\n"
            "On success prints the input script (a JSON array, the game's --input format) and one\n"
@@ -90,6 +136,8 @@ SolverParse ParseSolverCommandLine(const std::vector<std::string>& args) {
             o.linearOnly = true;
         } else if (a == "--quiet") {
             o.quiet = true;
+        } else if (a == "--recentre") {
+            o.recentre = true;
         } else if (a == "--jobs") {
             if (!value(text) || !ParseNumber(text, number) || number < 1 || number > 1024 || number != std::floor(number)) {
                 parsed.error = "--jobs needs a whole number from 1 to 1024";
@@ -132,6 +180,10 @@ SolverParse ParseSolverCommandLine(const std::vector<std::string>& args) {
         parsed.error = "no level given";
         return parsed;
     }
+    if (o.recentre && o.writeDir.empty()) {
+        parsed.error = "--recentre needs --write DIR, the folder of the stored solution";
+        return parsed;
+    }
     parsed.options = o;
     return parsed;
 }
@@ -159,6 +211,8 @@ std::string ResolveLevel(const std::string& given, std::string& error) {
 Json SolutionReport(const Solution& solution, const std::string& level, unsigned long long seed, int jobs) {
     Json trajectories = Json::array();
     for (const std::string& shape : solution.result.firedShapes) trajectories.push_back(shape);
+    Json windows = Json::array();
+    for (const ShotWindow& w : solution.windows) windows.push_back(w.ToJson());
     return Json{{"level", level},
                 {"seed", seed},
                 {"frames", solution.frames},
@@ -168,8 +222,9 @@ Json SolutionReport(const Solution& solution, const std::string& level, unsigned
                 {"shots", solution.result.shots},
                 {"trajectories", trajectories},
                 {"stock_used", solution.stockUsed},
+                {"windows", windows},
+                {"fragile", solution.fragile},
                 {"difficulty", std::round(solution.difficulty * 100) / 100},
-                {"difficulty_samples", solution.difficultySamples},
                 {"solver_seconds", std::round(solution.seconds * 10) / 10},
                 {"jobs", jobs}};
 }
@@ -215,6 +270,8 @@ int RunSolverCommand(const std::vector<std::string>& args, std::ostream& out, st
             return 2;
         }
     }
+
+    if (o.recentre) return RecentreStoredSolution(level, stem, dir, o, assets, out, err);
 
     SearchOptions search;
     search.level = level;

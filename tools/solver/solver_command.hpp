@@ -21,6 +21,7 @@ struct SolverCommandLine {
     std::string writeDir;
     std::string assetDir;
     bool quiet = false;
+    bool recentre = false;  // move the stored solution's shots to their rooms' middles instead of searching
     bool help = false;
 };
 

@@ -61,7 +61,7 @@ SearchOptions QuickSearch(const std::string& level) {
     o.refinedAims = 4;
     o.refinementsPerAim = 6;
     o.beamWidth = 2;
-    o.difficultySamples = 8;
+    o.windowScan = {.maxDegrees = 1, .degreeStep = 0.5f, .maxFrames = 3};  // coarse: the windows' own test is finer
     return o;
 }
 
@@ -162,7 +162,9 @@ TEST(SolverSearch, FindsTheTemplatesOneShotWinTheSameWayWithAnyNumberOfWorkers) 
     EXPECT_EQ(first.result.shots, 1);
     EXPECT_EQ(first.result.score, 210);
     EXPECT_GE(first.frames, first.result.wonFrame);
+    ASSERT_EQ(first.windows.size(), 1u) << "the one shot's room, measured";
     EXPECT_GT(first.difficulty, 0);
+    EXPECT_EQ(first.fragile, std::vector<std::string>{}) << "the template's shot has room to spare";
 
     WorkerPool three(3, kAssets.string());
     const Solution again = Solve(QuickSearch(kPortTemplate), three);
@@ -194,13 +196,29 @@ TEST(SolverCommand, RefusesBadArgumentsWithItsUsage) {
     const std::vector<std::vector<std::string>> bad = {
         {}, {"--jobs", "0", kPortTemplate}, {"--budget", "soon", kPortTemplate}, {"--seed", "-3", kPortTemplate},
         {"--fast", kPortTemplate}, {kPortTemplate, "scenes/sandbox.json"}, {"scenes/levels/no_such_level.json"},
-        {"9999"}};
+        {"9999"}, {"--recentre", kPortTemplate}};
     for (const auto& args : bad) {
         std::ostringstream out, err;
         EXPECT_EQ(RunSolverCommand(args, out, err), 2) << ::testing::PrintToString(args);
         EXPECT_NE(err.str().find("usage: harrowmark-solve"), std::string::npos) << err.str();
         EXPECT_TRUE(out.str().empty());
     }
+}
+
+// The template's stored proof, moved to the middle of its room: it still wins, its one shot
+// has room in aim and time, and every neighbour of a person's hand wins too.
+TEST(SolverRoom, TheTemplatesStoredProofMovesToTheMiddleOfItsRoomAndStillWins) {
+    WorkerPool pool(2, kAssets.string());
+    const fs::path proof = fs::path(HARROWMARK_TEST_DIR) / "levels/solutions/templates/port_level.json";
+    const Json script = test::ReadJsonFile(proof.string());
+    const WinTest wins = [](const RunResult& r) { return r.outcome == "won" && r.stars == 3 && !r.bystanderHit; };
+    const WindowedScript windowed =
+        RecentreShots(kPortTemplate, 1, script, 600, wins, pool, {.maxDegrees = 2, .degreeStep = 0.5f, .maxFrames = 6});
+    EXPECT_TRUE(wins(windowed.result)) << windowed.result.outcome;
+    ASSERT_EQ(windowed.windows.size(), 1u);
+    EXPECT_GE(windowed.windows[0].Degrees(), 1.0f);
+    EXPECT_GE(windowed.windows[0].Frames(), 6);
+    EXPECT_EQ(windowed.fragile, std::vector<std::string>{});
 }
 
 TEST(SolverCommand, NeverWritesTheSolutionOverTheLevelItSolves) {
