@@ -6,7 +6,8 @@
 namespace hm::solver {
 namespace {
 
-float Round2(float v) { return std::round(v * 100.0f) / 100.0f; }
+// Pixels to two decimals, as a double: the script files read "293.18", not the float's digits.
+double Round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 bool IsPointer(const Json& e, const char* type) { return e.is_object() && e.value("type", "") == type; }
 
@@ -60,7 +61,11 @@ public:
         for (float d : offsets) scripts.push_back(TurnedShot(script, ShotsOf(script)[shot], d));
         float lo = 0, hi = 0;
         if (!WinningSpan(offsets, Judge(scripts), lo, hi)) return script;
-        const float middle = Round2((lo + hi) / 2);
+        // On the scan's grid, so the middle is a turn that was seen to win (a span's middle
+        // between two samples was never played; the room need not be convex).
+        const float step = scan_.degreeStep;
+        const float middle =
+            static_cast<float>(Round2(step * std::trunc((lo + hi) / 2 / step + (lo + hi > 0 ? 1e-3f : -1e-3f))));
         window.degreesBelow = middle - lo;
         window.degreesAbove = hi - middle;
         return middle == 0 ? script : TurnedShot(script, ShotsOf(script)[shot], middle);
