@@ -58,7 +58,8 @@ std::string Output(const std::string& command) {
     return out;
 }
 
-// The mean window frame and render time of one run, from its --stats line; 0 when it failed.
+// The mean window frame and render time of one run, from its --stats line ({"stats": ...});
+// 0 when it failed.
 std::pair<double, double> MeanFrame(const std::string& binary, const std::string& assets, const fs::path& scratch) {
     const std::string profile = (scratch / "profile.sqlite").string();
     fs::remove(profile);
@@ -72,10 +73,12 @@ std::pair<double, double> MeanFrame(const std::string& binary, const std::string
     for (std::string line; std::getline(lines, line);) {
         std::string error;
         std::optional<Json> json = ParseJson(line, error);
-        if (!json || !json->is_object() || !json->contains("frame_ms")) continue;
-        const Json& frame = (*json)["frame_ms"];
-        const Json& render = json->value("render_ms", Json::object());
-        if (frame.is_object() && frame.value("mean", 0.0) > 0) return {frame.value("mean", 0.0), render.value("mean", 0.0)};
+        if (!json || !json->is_object() || !json->contains("stats") || !(*json)["stats"].is_object()) continue;
+        const Json& stats = (*json)["stats"];
+        const Json frame = stats.value("frame_ms", Json::object());
+        const Json render = stats.value("render_ms", Json::object());
+        if (frame.is_object() && render.is_object() && frame.value("mean", 0.0) > 0)
+            return {frame.value("mean", 0.0), render.value("mean", 0.0)};
     }
     return {0, 0};
 }
