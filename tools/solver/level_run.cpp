@@ -30,7 +30,6 @@
 namespace hm::solver {
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
 // A bystander's body as a bullet meets it: a standing person, head included, a little wider
 // than the model so that a bullet grazing the shoulder counts.
 constexpr float kBystanderRadius = 0.4f;
@@ -419,8 +418,9 @@ RunResult RunLevel(const RunRequest& request) {
             RunWatcher watcher(request, result);
             watcher.Start(*scene);
             for (long frame = 1; frame <= request.maxFrames; ++frame) {
+                // One frame of a proof is one step of the game, whatever display it is played on.
                 script.PushFrame(frame);
-                engine.Frame(kFrameSeconds);
+                engine.Step(Engine::kStepSeconds);
                 scene = SceneManager::GetActiveScene();
                 if (!scene || !watcher.AfterFrame(frame, *scene)) break;
             }
