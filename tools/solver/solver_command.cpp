@@ -84,7 +84,9 @@ int RecentreStoredSolution(const std::string& level, const std::string& stem, co
     solution.fragile = windowed.fragile;
     solution.frames = solution.result.wonFrame + kFramesAfterWin;
     solution.difficulty = RoomDifficulty(solution.windows);
-    solution.stockUsed = report.value("stock_used", Json::object());
+    // The moved shots may spend less (a mode armed a shot later, say): what the run spent.
+    for (const std::string& key : StockKeys())
+        solution.stockUsed[key] = solution.result.stockAtStart.value(key, 0) - solution.result.stock.value(key, 0);
     solution.seconds = report.value("solver_seconds", 0.0);
     const Json rewritten = SolutionReport(solution, level, seed, report.value("jobs", pool.jobs()));
     out << ScriptText(solution.script) << rewritten.dump() << std::endl;
