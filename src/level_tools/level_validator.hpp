@@ -4,8 +4,10 @@
 // with something to hide behind, waypoints and guards to clear, the last one empty) shared by
 // every character's player node; guards that can die and whose patrol and tracking orders
 // index waypoints that exist under the guard; star
-// thresholds in order and within reach; and a camera that sees where the player starts and
-// each position it follows the player to.
+// thresholds in order and within reach; a camera that sees where the player starts and
+// each position it follows the player to; a world the characters can stand, walk and be
+// shot in (level_world_checks.hpp); and a shot that reaches every guard, from some position,
+// and some guard from every position (level_fire_checks.hpp).
 //
 // The checks read a loaded scene that has not been woken (nothing has run yet), so they see
 // the level exactly as its file describes it. Each problem names the node it is about.
