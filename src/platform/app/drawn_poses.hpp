@@ -26,8 +26,6 @@ public:
     // from its remembered pose to its pose now, then puts the nodes back. A node made or given
     // another parent during the step is drawn where it is.
     void DrawBlended(float blend, const std::function<void()>& draw);
-    // Nothing remembered: the next picture shows the nodes where they are.
-    void Forget() { remembered_.clear(); }
 
 private:
     struct Pose {
