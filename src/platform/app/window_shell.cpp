@@ -23,6 +23,7 @@
 #include "platform/render/frame_stats.hpp"
 #include "platform/render/gl_renderer.hpp"
 #include "platform/render/image.hpp"
+#include "platform/render/render_settings.hpp"
 
 namespace hm {
 namespace {
@@ -216,7 +217,13 @@ int RunInWindow(const CommandLine& o) {
         const auto start = Clock::now();
         window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height());
         renderSeconds += Seconds(Clock::now() - start);
+        stats.AddDrawCounts(window.renderer->LastCounts());
     };
+    // What only shows on screen (the view cones' meshes) is built while the window draws.
+    RenderSettings::SetFramesDrawn(true);
+    struct FramesDrawnUntilReturn {
+        ~FramesDrawnUntilReturn() { RenderSettings::SetFramesDrawn(false); }
+    } framesDrawnUntilReturn;
 
     FramePacer pacer;
     bool pointerHeld = false;

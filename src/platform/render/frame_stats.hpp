@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/draw_counts.hpp"
+
 namespace hm {
 
 struct FrameTimeSummary {
@@ -19,6 +21,8 @@ struct FrameTimeSummary {
 class FrameStats {
 public:
     void Add(double simulationSeconds, double renderSeconds);
+    // What a drawn frame asked of the GPU; like the times, the first frame's is left out.
+    void AddDrawCounts(const DrawCounts& counts);
     // Every frame added, the first one included.
     long frames() const { return static_cast<long>(simulation_.size()) + (firstFrameMs_ ? 1 : 0); }
     // The first frame, simulation and rendering together (0 before any frame).
@@ -28,6 +32,9 @@ public:
     FrameTimeSummary Rendering() const { return Summarize(rendering_); }
     FrameTimeSummary Total() const;
     // One JSON line: {"stats":{"frames":..,"first_frame_ms":..,"simulation_ms":{"mean":..,"p99":..},"render_ms":..,"frame_ms":..}}
+    // and, for a run that drew its frames, "drawing":{"triangles":{"mean":..,"p99":..},"draws":..,"uploads":..,
+    // "upload_kb":..,"shadow_triangles":..,"shadow_share":..,"shadow_ms":..,"standing_shadow_redraws":..,"culled":..}
+    // (means a frame; the share is of the triangles, the redraws a count over the run).
     std::string Line() const;
 
     // The nearest-rank percentile (0..100) of the values; 0 for none.
@@ -38,6 +45,8 @@ private:
     std::optional<double> firstFrameMs_;
     std::vector<double> simulation_;
     std::vector<double> rendering_;
+    std::vector<DrawCounts> drawing_;
+    bool firstDrawingSkipped_ = false;
 };
 
 }  // namespace hm
