@@ -90,7 +90,7 @@ std::string FrameStats::Line() const {
                {"simulation_ms", ToJson(Simulation())},
                {"render_ms", ToJson(Rendering())},
                {"frame_ms", ToJson(Total())}};
-    if (!drawing_.empty()) stats["drawing"] = DrawingJson(drawing_);
+    if (!drawing_.empty()) stats["gpu"] = DrawingJson(drawing_);
     return Json{{"stats", stats}}.dump();
 }
 

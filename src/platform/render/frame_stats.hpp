@@ -32,7 +32,7 @@ public:
     FrameTimeSummary Rendering() const { return Summarize(rendering_); }
     FrameTimeSummary Total() const;
     // One JSON line: {"stats":{"frames":..,"first_frame_ms":..,"simulation_ms":{"mean":..,"p99":..},"render_ms":..,"frame_ms":..}}
-    // and, for a run that drew its frames, "drawing":{"triangles":{"mean":..,"p99":..},"draws":..,"uploads":..,
+    // and, for a run that drew its frames, "gpu":{"triangles":{"mean":..,"p99":..},"draws":..,"uploads":..,
     // "upload_kb":..,"shadow_triangles":..,"shadow_share":..,"shadow_ms":..,"standing_shadow_redraws":..,"culled":..}
     // (means a frame; the share is of the triangles, the redraws a count over the run).
     std::string Line() const;
