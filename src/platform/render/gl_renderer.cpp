@@ -102,11 +102,11 @@ void SortFrontToBack(std::vector<DrawItem>& items) {
     items = std::move(sorted);
 }
 
-// The shadow map's side: about one texel per pixel of the frame's longer side (a power of
-// two), never more than the configured size. A bigger map only costs time to clear and fill.
 // The step in world units by which the lean paths' shadow view moves (see ShadowFrustumInput).
 constexpr float kSteadyShadowStep = 2;
 
+// The shadow map's side: about one texel per pixel of the frame's longer side (a power of
+// two), never more than the configured size. A bigger map only costs time to clear and fill.
 int ShadowMapSizeFor(int frameWidth, int frameHeight, int largest) {
     const int wanted = std::max(frameWidth, frameHeight);
     int size = 256;
@@ -241,10 +241,6 @@ struct GlRenderer::State {
         glDepthMask(GL_TRUE);
     }
 
-    void DrawShadowMap(const DrawList& list, const Matrix4& lightViewProjection) {
-        DrawShadowCasters(list.shadowCasters, lightViewProjection);
-    }
-
     void DrawShadowCasters(const std::vector<DrawItem>& casters, const Matrix4& lightViewProjection) {
         const long trianglesBefore = counts.triangles, drawsBefore = counts.draws;
         shadow.Use();
@@ -271,7 +267,7 @@ struct GlRenderer::State {
         lastStanding = {};  // the lean paths' map is not kept up to date meanwhile
         if (key == lastShadow) return true;  // the map already holds this view
         if (!shadowMap.Begin(mapSize)) return false;
-        DrawShadowMap(list, shadowMatrix);
+        DrawShadowCasters(list.shadowCasters, shadowMatrix);
         lastShadow = std::move(key);
         return true;
     }
