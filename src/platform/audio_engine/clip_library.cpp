@@ -56,9 +56,13 @@ void ClipLibrary::SynthesizeAllInBackground() {
     std::vector<ClipHandle> clips;
     for (std::string_view name : SynthesizedClipNames())
         if (ClipHandle clip = Find(name)) clips.push_back(std::move(clip));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads: each clip is made when it is first played.
+#else
     Synthesizer() = std::thread([clips = std::move(clips)] {
         for (const ClipHandle& clip : clips) clip->samples();
     });
+#endif
 }
 
 void ClipLibrary::FinishSynthesis() {
