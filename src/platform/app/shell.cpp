@@ -21,6 +21,8 @@
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/frame_stats.hpp"
+#include "platform/store/profile_backup.hpp"
+#include "platform/store/profile_path.hpp"
 
 namespace hm {
 namespace {
@@ -47,6 +49,23 @@ std::string CheckAssetFolder(const std::string& folder) {
         return "--assets " + folder + ": not an asset folder (it has no scenes/index.json)";
     }
     return {};
+}
+
+// --backup and --restore: one line saying what was done, or why not (exit 1).
+int RunProfileCopy(const CommandLine& o) {
+    const std::string profile = o.profilePath.empty() ? DefaultProfilePath() : o.profilePath;
+    const bool backup = !o.backupPath.empty();
+    const std::string error = backup ? BackupProfile(profile, o.backupPath) : RestoreProfile(profile, o.restorePath);
+    if (!error.empty()) {
+        std::fprintf(stderr, "harrowmark: %s\n", error.c_str());
+        return 1;
+    }
+    if (backup) {
+        std::printf("harrowmark: the profile %s is backed up in %s\n", profile.c_str(), o.backupPath.c_str());
+    } else {
+        std::printf("harrowmark: the profile %s is restored from %s\n", profile.c_str(), o.restorePath.c_str());
+    }
+    return 0;
 }
 
 }  // namespace
@@ -142,6 +161,7 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (o.hasWindowProbe) return gWindowAvailable && gWindowAvailable() ? 0 : 1;
 
+    if (!o.backupPath.empty() || !o.restorePath.empty()) return RunProfileCopy(o);
     Log::SetConsoleLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
     if (!o.logPath.empty() && !Log::MirrorToFile(o.logPath)) {
         std::fprintf(stderr, "harrowmark: cannot write the log file %s\n", o.logPath.c_str());
