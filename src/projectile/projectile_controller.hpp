@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "level/game_enums.hpp"
-#include "platform/audio/audio_clip_asset.hpp"
+#include "platform/audio_engine/audio_clip_asset.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/delegate.hpp"
 #include "platform/core/layers.hpp"
