@@ -188,7 +188,7 @@ TEST(Window, ALevelStartSaysNothingButRealProblems) {
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(err);
     std::istringstream lines(ReadFile(err));
     for (std::string line; std::getline(lines, line);)
-        EXPECT_EQ(line, "warning: audio: no sound device could be opened; the game runs without sound");
+        EXPECT_EQ(line, "harrowmark: warning: audio: no sound device could be opened; the game runs without sound");
     std::remove(profile.c_str());
 }
 
