@@ -266,6 +266,7 @@ struct PhysicsWorld::Impl {
     void LeaveWorld(detail::ColliderProxy& cp);
     void SyncBody(detail::BodyProxy& bp, bool atStep);
     void RebuildBody(detail::BodyProxy& bp);
+    void ReenterOwnObjectsOf(const detail::BodyProxy& bp);
     void PlaceBody(detail::BodyProxy& bp);
     void UpdateChildren(detail::BodyProxy& bp);
     void ApplyPending(detail::BodyProxy& bp);

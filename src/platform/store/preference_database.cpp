@@ -259,17 +259,17 @@ OpenAttempt TryOpen(const std::string& path, Access access, PreferenceMap& entri
     code = QuickCheck(connection, verdict);
     if (code != SQLITE_OK) return FailWithMessage(connection, path, code);
     if (verdict != "ok") return Fail(connection, path, SQLITE_CORRUPT, "failed its integrity check: " + OneLine(verdict));
-    // SQLite opens some files it cannot write as if it could (a newer file format's version
-    // byte, a shared-memory index it cannot create): only a write tells.
-    // Another game holding the lock a moment too long is no reason to play without saving.
-    if (writable && (code = ProbeWrite(connection)) != SQLITE_OK && (code & 0xFF) != SQLITE_BUSY) {
-        return {OpenStatus::Denied, CloseAfter(connection), "writing it fails: " + std::string(sqlite3_errstr(code))};
-    }
 
     const PrefsTableShape shape = ReadPrefsTableShape(connection);
     // A view, or a table of other columns, is someone else's file, not a profile.
     if (shape == PrefsTableShape::Foreign) {
         return Fail(connection, path, SQLITE_NOTADB, "its prefs table is not a profile's table");
+    }
+    // SQLite opens some files it cannot write as if it could (a newer file format's version
+    // byte, a shared-memory index it cannot create): only a write tells.
+    // Another game holding the lock a moment too long is no reason to play without saving.
+    if (writable && (code = ProbeWrite(connection)) != SQLITE_OK && (code & 0xFF) != SQLITE_BUSY) {
+        return {OpenStatus::Denied, CloseAfter(connection), "writing it fails: " + std::string(sqlite3_errstr(code))};
     }
     if (writable && !RemoveForeignSchemaObjects(connection, path)) {
         return Fail(connection, path, SQLITE_NOTADB,
