@@ -1,8 +1,5 @@
-// The level's part of the line a headless run prints at its end: where the player stands,
-// the score and bullets, the shots fired, the enemies left (the living ones in the scene, so
-// a dead guard is never counted however the positions' counters stand), how the level ended,
-// and what its end settled: the stars and gold of a win (0 and 0 on a loss or before the
-// end), whether the end panel offers the next level and whether the pause panel is open.
+#include "level_tools/level_summary.hpp"
+
 #include <string>
 
 #include "enemy/enemy_target.hpp"
@@ -24,6 +21,8 @@ const char* PlayerStateName(PlayerState state) {
     }
     return "Cover";
 }
+
+}  // namespace
 
 void AddLevelSummary(Json& summary) {
     if (const PlayerController* player = PlayerController::Instance.Get()) {
@@ -53,7 +52,4 @@ void AddLevelSummary(Json& summary) {
     if (manager) summary["paused"] = manager->gameState == GameState::InMenu;
 }
 
-[[maybe_unused]] const bool kLevelSummaryAdded = RunSummary::AddContributor(AddLevelSummary);
-
-}  // namespace
 }  // namespace hm

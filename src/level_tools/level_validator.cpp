@@ -9,7 +9,9 @@
 #include "hud/game_ui_controller.hpp"
 #include "level/camera_controller.hpp"
 #include "level/game_manager.hpp"
+#include "level_tools/level_fire_checks.hpp"
 #include "level_tools/level_guard_checks.hpp"
+#include "level_tools/level_world_checks.hpp"
 #include "level/time_manager.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/matrix4.hpp"
@@ -45,6 +47,8 @@ public:
         for (std::size_t i = 0; i < route.size(); ++i) CheckPosition(*route[i], i + 1 == route.size());
         CheckEnemyCounts(route);
         for (LevelProblem& p : CheckGuards(scene_)) problems_.push_back(std::move(p));
+        for (LevelProblem& p : CheckWorld(scene_, route)) problems_.push_back(std::move(p));
+        for (LevelProblem& p : CheckLinesOfFire(scene_, route)) problems_.push_back(std::move(p));
         if (manager) CheckStars(*manager);
         if (!route.empty()) CheckCamera(route);
         return std::move(problems_);

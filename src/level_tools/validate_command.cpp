@@ -1,14 +1,11 @@
-// `harrowmark --validate FILE...`: loads each level file the way the game would and prints one
-// line per problem (a file the loader refuses gives the loader's line). A file is looked for
-// where it is named first, then in the asset folder ("scenes/levels/port_01.json"). The exit
-// code is 1 when any file has a problem, 0 when every one can work.
+#include "level_tools/validate_command.hpp"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "level_tools/level_validator.hpp"
-#include "platform/app/shell.hpp"
 #include "platform/assets/scene_loader.hpp"
 
 namespace hm {
@@ -24,7 +21,9 @@ SceneLoadResult LoadLevel(const std::string& file) {
     return LoadSceneText(text.str(), file);
 }
 
-int ValidateFiles(const std::vector<std::string>& files) {
+}  // namespace
+
+int ValidateLevelFiles(const std::vector<std::string>& files) {
     int code = 0;
     for (const std::string& file : files) {
         SceneLoadResult loaded = LoadLevel(file);
@@ -44,7 +43,4 @@ int ValidateFiles(const std::vector<std::string>& files) {
     return code;
 }
 
-const bool kRegistered = SetLevelValidator(ValidateFiles);
-
-}  // namespace
 }  // namespace hm

@@ -20,11 +20,12 @@ constexpr const char* kCharacters[] = {"Rio", "Eva", "Caden", "James", "Draconia
 Json Player(const std::string& name) {
     return Json{{"name", name},
                 {"components", Json::array({Json{{"component", "PlayerController"},
-                                                  {"positions", {"Level/Positions/P1", "Level/Positions/P2"}}}})}};
+                                                  {"positions", {"Level/Positions/P1", "Level/Positions/P2"}},
+                                                  {"trajectory", "@settings/player_aim_trajectory.json"}}})}};
 }
 
-// One position with one patrolling guard to clear, the empty last one, a guard, the seven characters and a
-// camera looking down on the first position.
+// One position with one patrolling guard to clear, the empty last one, a guard, the seven characters, the
+// ground and a camera looking down on the first position.
 Json SoundLevel() {
     Json level = Json::parse(R"({"name": "Tiny", "nodes": [
       {"name": "Level", "components": [{"component": "GameManager",
@@ -42,7 +43,9 @@ Json SoundLevel() {
           {"name": "P2", "position": [0, 0, 4], "components": [{"component": "PlayerPositions", "EnemyCount": 0}],
            "children": [{"name": "CoverPoint"}, {"name": "AimPoint"}]}]},
         {"name": "Hud", "components": [{"component": "GameUiController"}]},
-        {"name": "Time", "components": [{"component": "TimeManager"}]}]},
+        {"name": "Time", "components": [{"component": "TimeManager"}]},
+        {"name": "Ground", "layer": "Ground", "position": [0, -0.5, 4],
+         "components": [{"component": "BoxCollider", "size": [20, 1, 30]}]}]},
       {"name": "Main Camera", "tag": "MainCamera", "position": [0.5, 8, -6], "rotation": [45, 0, 0],
        "components": [{"component": "Camera", "fieldOfView": 60}]},
       {"name": "Guard", "position": [0, 0, 8], "components": [{"component": "EnemyController",
@@ -70,6 +73,23 @@ std::vector<std::string> Lines(const Json& level) {
 void Erase(Json& array, std::size_t from, std::size_t to) { array.erase(array.begin() + from, array.begin() + to); }
 
 Json& Node(Json& level, const std::string& pointer) { return level[Json::json_pointer(pointer)]; }
+
+// A wall (a box collider on the Obstacle layer standing on the ground) below the level node.
+void AddWall(Json& level, const std::string& name, float x, float z, float width, float depth) {
+    Node(level, "/nodes/0/children")
+        .push_back({{"name", name},
+                    {"layer", "Obstacle"},
+                    {"position", {x, 1.3, z}},
+                    {"components", Json::array({Json{{"component", "BoxCollider"}, {"size", {width, 2.6, depth}}}})}});
+}
+
+// A mirror wall as the kits build it: the collider on the root, the pane a child showing the mirror.
+Json Mirror() {
+    return Json::parse(R"({"name": "Mirror", "layer": "Reflective", "position": [-5, 0, 4],
+        "components": [{"component": "BoxCollider", "center": [0, 1.5, 0], "size": [4, 3, 0.3]}],
+        "children": [{"name": "Pane", "position": [0, 1.5, 0],
+                      "components": [{"component": "MeshRenderer", "materials": ["@materials/mirror.json"]}]}]})");
+}
 
 // /nodes/0 is the level, its child 0 the positions holder with Routes, P1 and P2.
 constexpr const char* kP1 = "/nodes/0/children/0/children/1";
@@ -171,6 +191,95 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenLevel{"GuardWithoutAHeadZone",
                     [](Json& l) { Node(l, "/nodes/2/children/1/tag") = "Untagged"; },
                     {"tiny.json: node \"Guard\": no head zone (a collider tagged \"enemy_head\"): shots cannot kill it"}},
+        BrokenLevel{"GuardInsideAContainer",
+                    [](Json& l) { AddWall(l, "Container", 1, 8, 6, 2.4f); },
+                    {"tiny.json: node \"Guard\": stands inside \"Level/Container\"",
+                     "tiny.json: node \"Guard\" component \"EnemyController\" field \"positionsOrder[0]\": the walk "
+                     "from (0.0, 8.0) to \"Guard/Positions/P0\" runs into \"Level/Container\"",
+                     "tiny.json: node \"Guard\" component \"EnemyController\" field \"positionsOrder[1]\": the walk "
+                     "from (0.0, 8.0) to \"Guard/Positions/P1\" runs into \"Level/Container\"",
+                     "tiny.json: node \"Guard\" component \"EnemyController\" field \"positionsOrder[0]\": the walk "
+                     "from (2.0, 8.0) to \"Guard/Positions/P0\" runs into \"Level/Container\"",
+                     "tiny.json: node \"Level/Positions/P1\": no shot from its \"AimPoint\" reaches a guard: the player "
+                     "can never leave it",
+                     "tiny.json: node \"Guard\": no shot from any position reaches its head, along its patrol: it can "
+                     "never be killed"}},
+        BrokenLevel{"GuardBoxedInByFourContainers",
+                    [](Json& l) {
+                        AddWall(l, "North", 1, 10.5f, 6, 0.4f);
+                        AddWall(l, "South", 1, 5.5f, 6, 0.4f);
+                        AddWall(l, "East", 4, 8, 0.4f, 6);
+                        AddWall(l, "West", -2, 8, 0.4f, 6);
+                    },
+                    {"tiny.json: node \"Guard\": walls close it in on every side: no bullet can reach it",
+                     "tiny.json: node \"Level/Positions/P1\": no shot from its \"AimPoint\" reaches a guard: the player "
+                     "can never leave it",
+                     "tiny.json: node \"Guard\": no shot from any position reaches its head, along its patrol: it can "
+                     "never be killed"}},
+        BrokenLevel{"PositionSealedInByContainers",
+                    [](Json& l) {
+                        AddWall(l, "North", 0, 3, 6, 0.4f);
+                        AddWall(l, "South", 0, -3, 6, 0.4f);
+                        AddWall(l, "East", 3, 0, 0.4f, 6);
+                        AddWall(l, "West", -3, 0, 0.4f, 6);
+                    },
+                    {"tiny.json: node \"Level/Positions/P1\": walls close its \"CoverPoint\" in on every side: no shot "
+                     "gets out",
+                     "tiny.json: node \"Level/Positions/P1\": the run to \"Level/Positions/P2\" passes through "
+                     "\"Level/North\" between (0.0, 2.0) and (0.0, 4.0)",
+                     "tiny.json: node \"Level/Positions/P1\": no shot from its \"AimPoint\" reaches a guard: the player "
+                     "can never leave it",
+                     "tiny.json: node \"Guard\": no shot from any position reaches its head, along its patrol: it can "
+                     "never be killed"}},
+        BrokenLevel{"PositionFarOverTheWater",
+                    [](Json& l) {
+                        Node(l, kP2)["position"] = Json::array({0, 0, 50});
+                        Node(l, kP1)["children"][2]["position"] = Json::array({0, 0, 48});
+                    },
+                    {"tiny.json: node \"Level/Positions/P2\": its \"CoverPoint\" stands over nothing at (0.0, 50.0): no "
+                     "ground below it",
+                     "tiny.json: node \"Level/Positions/P2\": its \"AimPoint\" stands over nothing at (0.0, 50.0): no "
+                     "ground below it"}},
+        BrokenLevel{"GuardPatrolOverTheWater",
+                    [](Json& l) { Node(l, "/nodes/2/children/0/children/1/position") = Json::array({2, 0, 40}); },
+                    {"tiny.json: node \"Guard\" component \"EnemyController\" field \"positions[1]\": "
+                     "\"Guard/Positions/P1\" lies over nothing at (2.0, 48.0): no ground below it"}},
+        BrokenLevel{"PatrolIntoAContainer",
+                    [](Json& l) { AddWall(l, "Container", 1, 8, 0.4f, 2.4f); },
+                    {"tiny.json: node \"Guard\" component \"EnemyController\" field \"positionsOrder[1]\": the walk "
+                     "from (0.0, 8.0) to \"Guard/Positions/P1\" runs into \"Level/Container\"",
+                     "tiny.json: node \"Guard\" component \"EnemyController\" field \"positionsOrder[0]\": the walk "
+                     "from (2.0, 8.0) to \"Guard/Positions/P0\" runs into \"Level/Container\""}},
+        BrokenLevel{"MovingGuardWithoutAPatrolOrder",
+                    [](Json& l) { Node(l, "/nodes/2/components/0/positionsOrder") = Json::array(); },
+                    {"tiny.json: node \"Guard\" component \"EnemyController\" field \"positionsOrder\": empty, so a "
+                     "guard that can move has no patrol to walk (canMove false makes it stand)"}},
+        BrokenLevel{"MirrorOfNoSize",
+                    [](Json& l) {
+                        Json mirror = Mirror();
+                        mirror["components"][0]["size"] = Json::array({4, 3, 0});
+                        Node(l, "/nodes/0/children").push_back(mirror);
+                    },
+                    {"tiny.json: node \"Level/Mirror\" component \"BoxCollider\" field \"size\": the mirror's collider "
+                     "has no size: bullets pass through it"}},
+        BrokenLevel{"MirrorOnTheWrongLayer",
+                    [](Json& l) {
+                        Json mirror = Mirror();
+                        mirror["layer"] = "Obstacle";
+                        Node(l, "/nodes/0/children").push_back(mirror);
+                    },
+                    {"tiny.json: node \"Level/Mirror\": the collider of the mirror \"Level/Mirror/Pane\" is on the "
+                     "\"Obstacle\" layer, not \"Reflective\": bullets will not bounce off it"}},
+        BrokenLevel{"GuardWithNoLineOfFire",
+                    [](Json& l) { AddWall(l, "Wall", 1, 5, 14, 0.4f); },
+                    {"tiny.json: node \"Level/Positions/P1\": no shot from its \"AimPoint\" reaches a guard: the player "
+                     "can never leave it",
+                     "tiny.json: node \"Guard\": no shot from any position reaches its head, along its patrol: it can "
+                     "never be killed"}},
+        BrokenLevel{"LastWaypointFarFromTheNextCoverPoint",
+                    [](Json& l) { Node(l, kP2)["position"] = Json::array({0, 0, 9}); },
+                    {"tiny.json: node \"Level/Positions/P1\": the run's last waypoint \"Level/Positions/P1/Waypoints\" "
+                     "is 7.0 m from the next cover point (at most 4.0): the camera stops following there"}},
         BrokenLevel{"CharacterWithoutPlayerNode",
                     [](Json& l) { l["nodes"].erase(5); },  // Caden
                     {"tiny.json: no player node named \"Caden\": that character would have no player"}},

@@ -4,7 +4,6 @@
 
 #include "platform/app/command_line.hpp"
 #include "platform/app/shell.hpp"
-#include "platform/app/startup.hpp"
 #include "platform/audio_engine/audio_output.hpp"
 #include "platform/audio_engine/clip_library.hpp"
 #include "platform/audio_engine/openal_backend.hpp"
@@ -21,12 +20,9 @@ public:
     void OnInput(const std::vector<InputEvent>&) override { AudioOutput::SyncFrame(); }
 };
 
-[[maybe_unused]] const int kClockSlot =
-    RegisterSceneSystem([](Scene&) -> std::unique_ptr<SceneSystem> { return std::make_unique<AudioClock>(); });
-
-[[maybe_unused]] const bool kHooksRegistered = AddStartupHook(StartAudioForRun) && AddShutdownHook(StopAudioForRun);
-
 }  // namespace
+
+std::unique_ptr<SceneSystem> NewAudioClock(Scene&) { return std::make_unique<AudioClock>(); }
 
 std::string StartAudioForRun(const CommandLine& options) {
     if (!RunsInWindow(options)) {

@@ -106,6 +106,20 @@ ClipHandle Ricochet() {
     return l.Finish("ricochet", 0.6f);
 }
 
+// A hit bystander: a voice's short "ah!" falling in pitch, its overtones and a breath of air.
+ClipHandle Cry() {
+    Layers l(0.6);
+    const Sweep voice{.fromHz = 620, .toHz = 360, .length = 0.55, .decay = 0.3, .vibratoHz = 6.5, .vibratoDepth = 0.025};
+    l.Add(SweepLayer(l, 0.01, voice), 1.0f);
+    Sweep overtone = voice;
+    overtone.fromHz *= 2;
+    overtone.toHz *= 2;
+    l.Add(SweepLayer(l, 0.01, overtone), 0.45f);
+    l.Add(NoiseLayer(l, 0, {.length = 0.5, .attack = 0.02, .decay = 0.2, .lowpassFromHz = 3000, .lowpassToHz = 1200,
+                            .highpassHz = 400, .seed = 61}), 0.2f);
+    return l.Finish("cry", 0.6f, 0.8f);
+}
+
 // Interface taps: a short bright blip; the back tap sits lower.
 ClipHandle Blip(const char* name, double hz) {
     Layers l(0.07);
@@ -197,6 +211,7 @@ const Recipe kRecipes[] = {
     {"step_out", StepOut},
     {"wall_hit", WallHit},
     {"ricochet", Ricochet},
+    {"cry", Cry},
     {"click", [] { return Blip("click", 1500); }},
     {"back", [] { return Blip("back", 950); }},
     {"pop", Pop},

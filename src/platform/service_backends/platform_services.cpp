@@ -34,10 +34,9 @@ public:
     void OnInput(const std::vector<InputEvent>&) override { PlatformServices::TickFrame(); }
 };
 
-[[maybe_unused]] const int kClockSlot =
-    RegisterSceneSystem([](Scene&) -> std::unique_ptr<SceneSystem> { return std::make_unique<ServicesClock>(); });
-
 }  // namespace
+
+std::unique_ptr<SceneSystem> NewServicesClock(Scene&) { return std::make_unique<ServicesClock>(); }
 
 AdService& PlatformServices::Ads() { return *S().ads; }
 AnalyticsService& PlatformServices::Analytics() { return *S().analytics; }

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "platform/core/scene_system.hpp"
 #include "platform/service_backends/ad_service.hpp"
 #include "platform/service_backends/analytics_service.hpp"
 #include "platform/service_backends/notification_service.hpp"
@@ -34,5 +35,8 @@ public:
     // Advances every service by one frame; only the first call of a frame counts.
     static void TickFrame();
 };
+
+// The scene system that ticks the services at the start of each frame.
+std::unique_ptr<SceneSystem> NewServicesClock(Scene& scene);
 
 }  // namespace hm

@@ -4,7 +4,6 @@
 
 #include "platform/app/command_line.hpp"
 #include "platform/app/shell.hpp"
-#include "platform/app/startup.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/service_backends/ad_promotions.hpp"
@@ -16,12 +15,6 @@
 #include "platform/service_backends/promotion_ad_service.hpp"
 
 namespace hm {
-namespace {
-
-[[maybe_unused]] const bool kHooksRegistered =
-    AddStartupHook(StartServicesForRun) && AddShutdownHook(StopServicesForRun);
-
-}  // namespace
 
 std::string StartServicesForRun(const CommandLine& options) {
     Screen::SetSafeAreaInsets(options.safeAreaInsets);
