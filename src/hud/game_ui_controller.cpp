@@ -11,6 +11,7 @@
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/input.hpp"
 #include "platform/core/scene.hpp"
+#include "platform/store/preference_store.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
@@ -292,6 +293,8 @@ void GameUiController::OnSlowMotionClicked() {
         time->StopSlowMotion();
         return;
     }
+    // The stock is read and spent under one lock, as another game on this profile may spend too.
+    PreferenceStore::Transaction transaction(Prefs::Store());
     const int stock = Prefs::GetInt(Keys::Slowmotion);
     if (stock <= 0) return;
     const Node* button = commonUiElements.Slowotion.Get();
@@ -304,6 +307,7 @@ void GameUiController::OnPlayerShoot() {
     PlayerController* player = PlayerController::Instance.Get();
     PlayerShooting* shooting = Shooting();
     if (!player || !shooting) return;
+    PreferenceStore::Transaction transaction(Prefs::Store());
     const Stocks before = Stocks::Read();
     const bool silenced = shooting->IsInSilenceMode;
     const bool super = shooting->IsInSuperShootMode;

@@ -56,11 +56,12 @@ void MainMenuManager::OnCollectProgressReward(int id) {
     auto& entries = uiComponents.progressRewardButtons;
     if (id < 0 || id >= static_cast<int>(entries.size())) return;
     const ProgressButtonReward& entry = entries[static_cast<std::size_t>(id)];
-    if (Collected(entry)) return;
     {
         // The reward and its flag are saved in one commit: a game killed between them neither
-        // loses the reward nor gives it twice.
+        // loses the reward nor gives it twice. The flag is read under the same lock, so two
+        // games on one profile cannot both collect it.
         PreferenceStore::Transaction transaction(ZorvikPlayerPrefs::Store());
+        if (Collected(entry)) return;
         RewardKeys::Add(entry.type, entry.amount);
         ZorvikPlayerPrefs::SetInt(RewardKeys::CollectedFlagKey(entry.id), 1);
     }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "platform/store/preference_store.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_balances.hpp"
 #include "profile/zorvik_player_prefs.hpp"
@@ -36,7 +37,10 @@ std::string_view RewardKeys::KeyOf(BonusRewardType type) {
 bool RewardKeys::Add(BonusRewardType type, int amount) {
     const std::string_view key = KeyOf(type);
     if (key.empty()) return false;
-    ZorvikPlayerPrefs::SetInt(key, SaturatingAdd(ZorvikPlayerPrefs::GetInt(key), amount));
+    {
+        PreferenceStore::Transaction transaction(ZorvikPlayerPrefs::Store());
+        ZorvikPlayerPrefs::SetInt(key, SaturatingAdd(ZorvikPlayerPrefs::GetInt(key), amount));
+    }
     ProfileBalances::Changed();
     return true;
 }

@@ -69,23 +69,47 @@ int SaturatingAdd(int a, int b) {
     return sum;
 }
 
-void AddTo(std::string_view key, int amount) { Prefs::SetInt(key, SaturatingAdd(Prefs::GetInt(key), amount)); }
+// Read and written under one lock: another game on the same profile cannot slip a change in
+// between and have it overwritten.
+void AddTo(std::string_view key, int amount) {
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    Prefs::SetInt(key, SaturatingAdd(Prefs::GetInt(key), amount));
+}
 
 bool RefuseOutOfRange(std::string_view key) {
     Log::Warning("profile: the new value of " + LoggableText(key) + " is beyond a whole number; the purchase stops");
     return false;
 }
 
-// The currency and the stock are saved in one commit, so a game killed between them never
-// takes the money without giving the bullets.
+// Both new values are worked out before either is written, so a refused purchase writes
+// nothing; both are saved in one commit, so a game killed between them never takes the money
+// without giving the bullets.
 bool WriteBulletPurchase(std::string_view currencyKey, std::string_view stockKey, int count, int price) {
     PreferenceStore::Transaction transaction(Prefs::Store());
     int balance = 0;
     if (__builtin_sub_overflow(Prefs::GetInt(currencyKey), price, &balance)) return RefuseOutOfRange(currencyKey);
-    Prefs::SetInt(currencyKey, balance);
     int stock = 0;
     if (__builtin_add_overflow(Prefs::GetInt(stockKey), count, &stock)) return RefuseOutOfRange(stockKey);
+    Prefs::SetInt(currencyKey, balance);
     Prefs::SetInt(stockKey, stock);
+    return true;
+}
+
+// The check and the payment read the same balance: the one in the file under the lock.
+bool WriteCharacterPurchase(std::string_view characterName) {
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    // The menu scene holds the facade; without one the same rule still decides.
+    const PlayerPrefsContoller* facade = PlayerPrefsContoller::Instance.Get();
+    const bool affordable = facade ? facade->CanBuy(characterName) : CanAfford(characterName);
+    if (!affordable) return false;
+    const std::string_view currencyKey = CurrencyKeyOf(characterName);
+    int balance = 0;
+    if (__builtin_sub_overflow(Prefs::GetInt(currencyKey), CharacterPrice(characterName), &balance)) {
+        return RefuseOutOfRange(currencyKey);
+    }
+    // Paid and owned in one commit: a killed game never takes the money without the character.
+    Prefs::SetInt(currencyKey, balance);
+    Prefs::SetInt(CharacterKey(characterName, "Owned"), 1);
     return true;
 }
 
@@ -103,9 +127,10 @@ void PlayerPrefsContoller::Awake() { RegisterInstance(this); }
 void PlayerPrefsContoller::Start() { WriteFirstRunDefaultsIfFresh(); }
 
 bool PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh() {
-    if (Prefs::HasKey(Keys::NotFirstTimeRun)) return false;
-    // One commit: a game killed half-way must not leave the first-run key without the defaults.
+    // One commit: a game killed half-way must not leave the first-run key without the defaults;
+    // and under the lock, so that a second game starting at once does not write them again.
     PreferenceStore::Transaction transaction(Prefs::Store());
+    if (Prefs::HasKey(Keys::NotFirstTimeRun)) return false;
     Prefs::SetInt(Keys::NotFirstTimeRun, 1);
     FirstTimeConfigs();
     return true;
@@ -149,20 +174,7 @@ bool PlayerPrefsContoller::IsCharacterUseGoldCurrency(std::string_view character
 }
 
 bool PlayerPrefsContoller::ConfirmCharacterBuying(std::string_view characterName) {
-    // The menu scene holds the facade; without one the same rule still decides.
-    const bool affordable = Instance ? Instance->CanBuy(characterName) : CanAfford(characterName);
-    if (!affordable) return false;
-    const std::string_view currencyKey = CurrencyKeyOf(characterName);
-    int balance = 0;
-    if (__builtin_sub_overflow(Prefs::GetInt(currencyKey), CharacterPrice(characterName), &balance)) {
-        return RefuseOutOfRange(currencyKey);
-    }
-    {
-        // Paid and owned in one commit: a killed game never takes the money without the character.
-        PreferenceStore::Transaction transaction(Prefs::Store());
-        Prefs::SetInt(currencyKey, balance);
-        Prefs::SetInt(CharacterKey(characterName, "Owned"), 1);
-    }
+    if (!WriteCharacterPurchase(characterName)) return false;
     ProfileBalances::Changed();
     return true;
 }
@@ -186,6 +198,7 @@ bool PlayerPrefsContoller::IsCurrentPlayerCanUseReflective() {
 int PlayerPrefsContoller::GetReachedLevel() { return Prefs::GetInt(Keys::ThePortMaxLevel); }
 
 void PlayerPrefsContoller::MarkLevelAsCompleted(int CurrentLevel) {
+    PreferenceStore::Transaction transaction(Prefs::Store());
     const int reached = GetReachedLevel();
     if (CurrentLevel == reached && reached < INT_MAX) Prefs::SetInt(Keys::ThePortMaxLevel, reached + 1);
 }
@@ -195,6 +208,7 @@ std::string PlayerPrefsContoller::LevelStarsKey(int level) { return "Level_" + s
 int PlayerPrefsContoller::GetLevelStars(int i) { return Prefs::GetInt(LevelStarsKey(i)); }
 
 void PlayerPrefsContoller::SetLevelStars(int LevelId, int starsCount) {
+    PreferenceStore::Transaction transaction(Prefs::Store());
     if (GetLevelStars(LevelId) < starsCount) Prefs::SetInt(LevelStarsKey(LevelId), starsCount);
 }
 

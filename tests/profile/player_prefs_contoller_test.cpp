@@ -294,18 +294,24 @@ TEST_P(BulletPurchaseTest, SpendsItsCurrencyAndFillsItsStockOnly) {
 INSTANTIATE_TEST_SUITE_P(Operations, BulletPurchaseTest, ::testing::ValuesIn(kBulletPurchases),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-TEST_F(ProfileTest, AFailedBulletPurchaseIsFalseAndKeepsTheStepsAlreadyWritten) {
-    Prefs::SetInt(Keys::GemCoins, 10);
-    Prefs::SetInt(Keys::SuperShoot, INT_MAX);
+// A purchase is checked whole before anything is written: a stock that would overflow takes
+// no money, however often the player taps.
+TEST_F(ProfileTest, ARefusedBulletPurchaseIsFalseAndWritesNothing) {
+    Prefs::SetInt(Keys::GoldCoins, 1000);
+    Prefs::SetInt(Keys::SilenceShoots, INT_MAX - 1);
     LogCapture log;
-    EXPECT_FALSE(Facade::BuySuperShootBulletGems(1, 4));
-    EXPECT_EQ(Prefs::GetInt(Keys::GemCoins), 6);
-    EXPECT_EQ(Prefs::GetInt(Keys::SuperShoot), INT_MAX);
+    for (int tap = 0; tap < 3; ++tap) EXPECT_FALSE(Facade::BuySilentBulletGold(5, 30));
+    EXPECT_EQ(Prefs::GetInt(Keys::GoldCoins), 1000);
+    EXPECT_EQ(Prefs::GetInt(Keys::SilenceShoots), INT_MAX - 1);
+    EXPECT_TRUE(Facade::BuySilentBulletGold(1, 30));
+    EXPECT_EQ(Prefs::GetInt(Keys::GoldCoins), 970);
+    EXPECT_EQ(Prefs::GetInt(Keys::SilenceShoots), INT_MAX);
+    log.Clear();
 
     Prefs::SetInt(Keys::GoldCoins, INT_MIN);
     EXPECT_FALSE(Facade::BuySilentBulletGold(1, 1));
     EXPECT_EQ(Prefs::GetInt(Keys::GoldCoins), INT_MIN);
-    EXPECT_EQ(log.Lines().size(), 2u) << log.Joined();
+    EXPECT_EQ(log.Lines().size(), 1u) << log.Joined();
 }
 
 struct ReflectiveCase {

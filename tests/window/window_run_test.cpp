@@ -113,11 +113,14 @@ TEST(Window, ClosingTheWindowEarlyEndsTheRunCleanly) {
     EXPECT_FALSE(ReadImageFile(shot).empty()) << "the last frame drawn is saved";
 }
 
+// Refused before the window opens: a run is not played to its end to find out.
 TEST(Window, AScreenshotThatCannotBeWrittenFailsTheRunWithOneLine) {
-    test::GameRun r = RunGame("--frames 3 --size 90x160 --screenshot /no-such-folder/shot.png");
-    EXPECT_EQ(r.exitCode, 1) << r.out;
-    EXPECT_EQ(test::Count(r, "cannot write the screenshot /no-such-folder/shot.png"), 1) << r.out;
-    EXPECT_EQ(r.summary.value("frames", -1), 3) << "the summary line is still written: " << r.out;
+    for (const char* shot : {"/no-such-folder/shot.png", "/dev/full"}) {
+        test::GameRun r = RunGame(std::string("--frames 3 --size 90x160 --screenshot ") + shot);
+        EXPECT_EQ(r.exitCode, 1) << r.out;
+        EXPECT_EQ(test::Count(r, std::string("harrowmark: --screenshot ") + shot), 1) << r.out;
+        EXPECT_EQ(test::Count(r, "\n"), 1) << "one line: " << r.out;
+    }
 }
 
 
@@ -188,7 +191,7 @@ TEST(Window, ALevelStartSaysNothingButRealProblems) {
     ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(err);
     std::istringstream lines(ReadFile(err));
     for (std::string line; std::getline(lines, line);)
-        EXPECT_EQ(line, "warning: audio: no sound device could be opened; the game runs without sound");
+        EXPECT_EQ(line, "harrowmark: warning: audio: no sound device could be opened; the game runs without sound");
     std::remove(profile.c_str());
 }
 

@@ -66,6 +66,8 @@ std::string UsageText() {
            "  --fullscreen          start in full screen\n"
            "  --input PATH          a JSON list of timed input events to play\n"
            "  --profile PATH        the profile file to use\n"
+           "  --backup FILE         copy the profile into FILE (safe while a game runs) and exit\n"
+           "  --restore FILE        replace the profile by the backup in FILE and exit\n"
            "  --dump PATH           write the scene as JSON at the end\n"
            "  --log PATH            append the debug log to this file\n"
            "  --verbose             show the debug log on the console too\n"
@@ -154,6 +156,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.inputPath)) return fail("--input needs a path");
         } else if (a == "--profile") {
             if (!value(o.profilePath)) return fail("--profile needs a path");
+        } else if (a == "--backup") {
+            if (!value(o.backupPath)) return fail("--backup needs a file");
+        } else if (a == "--restore") {
+            if (!value(o.restorePath)) return fail("--restore needs a file");
         } else if (a == "--dump") {
             if (!value(o.dumpPath)) return fail("--dump needs a path");
         } else if (a == "--log") {
@@ -183,6 +189,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     if (o.realTime && o.headless) return fail("--real-time needs a window; a headless run keeps its own clock");
     if (o.sceneIndex && !o.sceneFile.empty()) return fail("--scene and --scene-file exclude each other");
     if (o.frames && o.seconds) return fail("--frames and --seconds exclude each other");
+    if (!o.backupPath.empty() && !o.restorePath.empty()) return fail("--backup and --restore exclude each other");
     if (o.seconds && *o.seconds / o.dt > static_cast<double>(kMostFrames)) {
         return fail("--seconds gives more than " + std::to_string(kMostFrames) + " frames at this --dt");
     }

@@ -29,6 +29,8 @@ struct CommandLine {
     bool fullscreen = false;
     std::string inputPath;
     std::string profilePath;
+    std::string backupPath;   // --backup FILE: copy the profile there and exit
+    std::string restorePath;  // --restore FILE: replace the profile by that backup and exit
     std::string dumpPath;
     std::string logPath;
     std::string screenshotPath;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 
 #include "platform/app/application.hpp"
@@ -19,11 +18,14 @@
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/frame_paths.hpp"
 #include "platform/core/log.hpp"
+#include "platform/core/output_file.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/frame_stats.hpp"
 #include "platform/render/render_settings.hpp"
+#include "platform/store/profile_backup.hpp"
+#include "platform/store/profile_path.hpp"
 
 namespace hm {
 namespace {
@@ -34,11 +36,16 @@ bool (*gWindowAvailable)() = nullptr;
 
 constexpr long kDefaultHeadlessFrames = 600;
 
-bool WriteFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text;
-    return static_cast<bool>(out);
+// The files the run will write are checked before it starts: a wrong path is told at once,
+// not after minutes of play.
+std::string CheckOutputPaths(const CommandLine& o) {
+    const std::pair<const char*, const std::string*> outputs[] = {
+        {"--dump", &o.dumpPath}, {"--log", &o.logPath}, {"--screenshot", &o.screenshotPath}};
+    for (const auto& [option, path] : outputs) {
+        if (path->empty()) continue;
+        if (std::string why = CheckOutputPath(*path); !why.empty()) return std::string(option) + " " + *path + " " + why;
+    }
+    return {};
 }
 
 // A folder the game can start from holds the scene index; naming the folder is what tells the
@@ -50,6 +57,33 @@ std::string CheckAssetFolder(const std::string& folder) {
         return "--assets " + folder + ": not an asset folder (it has no scenes/index.json)";
     }
     return {};
+}
+
+// A log that lost lines fails the run, in one line, like any other output that could not be written.
+int FinishLog(const CommandLine& o, int code) {
+    std::string error;
+    if (!Log::MirrorToFile("", error) && !o.logPath.empty()) {
+        std::fprintf(stderr, "harrowmark: cannot write the log file %s: %s\n", o.logPath.c_str(), error.c_str());
+        return 1;
+    }
+    return code;
+}
+
+// --backup and --restore: one line saying what was done, or why not (exit 1).
+int RunProfileCopy(const CommandLine& o) {
+    const std::string profile = o.profilePath.empty() ? DefaultProfilePath() : o.profilePath;
+    const bool backup = !o.backupPath.empty();
+    const std::string error = backup ? BackupProfile(profile, o.backupPath) : RestoreProfile(profile, o.restorePath);
+    if (!error.empty()) {
+        std::fprintf(stderr, "harrowmark: %s\n", error.c_str());
+        return 1;
+    }
+    if (backup) {
+        std::printf("harrowmark: the profile %s is backed up in %s\n", profile.c_str(), o.backupPath.c_str());
+    } else {
+        std::printf("harrowmark: the profile %s is restored from %s\n", profile.c_str(), o.restorePath.c_str());
+    }
+    return 0;
 }
 
 }  // namespace
@@ -68,16 +102,16 @@ std::string LoadStartScene(const CommandLine& o) {
 bool FinishRun(const CommandLine& o, long frames, double seconds) {
     Scene* scene = SceneManager::GetActiveScene();
     std::string sceneName = scene ? scene->name() : "";
-    bool written = true;
+    std::string error;
     if (!o.dumpPath.empty()) {
         Json dump = scene ? DumpScene(*scene) : Json::object();
         dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
-        written = WriteFile(o.dumpPath, dump.dump(1) + "\n");
+        error = WriteOutputFile(o.dumpPath, dump.dump(1) + "\n");
     }
     Json summary = RunSummary::Build(sceneName, frames, seconds);
     std::cout << summary.dump() << std::endl;
-    if (!written) std::fprintf(stderr, "harrowmark: cannot write the dump %s\n", o.dumpPath.c_str());
-    return written;
+    if (!error.empty()) std::fprintf(stderr, "harrowmark: cannot write the dump %s: %s\n", o.dumpPath.c_str(), error.c_str());
+    return error.empty();
 }
 
 void PrepareRun(const CommandLine& o) {
@@ -108,7 +142,7 @@ int RunHeadless(const CommandLine& o) {
     Engine engine;
     InputScript script;
     if (std::string error = LoadInputScript(o, script); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "harrowmark: %s\n", error.c_str());
         return 1;
     }
     // The loader has logged why, once.
@@ -146,9 +180,14 @@ int RunGame(const std::vector<std::string>& args) {
     }
     if (o.hasWindowProbe) return gWindowAvailable && gWindowAvailable() ? 0 : 1;
 
+    if (!o.backupPath.empty() || !o.restorePath.empty()) return RunProfileCopy(o);
     Log::SetConsoleLevel(o.verbose ? LogLevel::Info : LogLevel::Warning);
-    if (!o.logPath.empty() && !Log::MirrorToFile(o.logPath)) {
-        std::fprintf(stderr, "harrowmark: cannot write the log file %s\n", o.logPath.c_str());
+    if (std::string error = CheckOutputPaths(o); !error.empty()) {
+        std::fprintf(stderr, "harrowmark: %s\n", error.c_str());
+        return 1;
+    }
+    if (std::string error; !o.logPath.empty() && !Log::MirrorToFile(o.logPath, error)) {
+        std::fprintf(stderr, "harrowmark: cannot write the log file %s: %s\n", o.logPath.c_str(), error.c_str());
         return 1;
     }
     if (!o.assetDir.empty()) {
@@ -188,8 +227,7 @@ int RunGame(const std::vector<std::string>& args) {
     int code = window ? gWindowRunner(o) : RunHeadless(o);
     RunShutdownHooks();
     AssetDatabase::Clear();
-    Log::MirrorToFile("");
-    return code;
+    return FinishLog(o, code);
 }
 
 }  // namespace hm

@@ -208,7 +208,7 @@ bool WindowCanOpen() {
 int RunInWindow(const CommandLine& o) {
     InputScript script;
     if (std::string error = LoadInputScript(o, script); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "harrowmark: %s\n", error.c_str());
         return 1;
     }
     GameWindow window;
@@ -285,8 +285,9 @@ int RunInWindow(const CommandLine& o) {
         if (realTime) pacer.Wait(DrawingRate(o, window.window()));
     }
 
-    const bool shot = o.screenshotPath.empty() || WritePng(o.screenshotPath, window.renderer->ReadFrame());
-    if (!shot) std::fprintf(stderr, "harrowmark: cannot write the screenshot %s\n", o.screenshotPath.c_str());
+    const std::string shotError = o.screenshotPath.empty() ? std::string() : WritePng(o.screenshotPath, window.renderer->ReadFrame());
+    const bool shot = shotError.empty();
+    if (!shot) std::fprintf(stderr, "harrowmark: cannot write the screenshot %s: %s\n", o.screenshotPath.c_str(), shotError.c_str());
     const bool finished = FinishRun(o, loop.steps(), static_cast<double>(loop.steps()) * o.dt);
     if (o.stats) std::cout << stats.Line() << std::endl;
     return shot && finished ? 0 : 1;

@@ -94,6 +94,7 @@ bool RefuseNesting(std::string_view path) {
 // Resolves the "@asset" references of an asset file; node paths mean nothing there.
 bool ResolveAssetRefs(ReadContext& ctx) {
     for (const PendingRef& p : ctx.refs) {
+        if (p.forgotten) continue;
         RefBase* ref = LocateRef(p);
         if (!ref) continue;  // an override replaced the list that held it
         if (p.path.empty() || p.path[0] != '@') {

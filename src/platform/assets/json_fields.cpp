@@ -167,12 +167,34 @@ bool IsAtOrInside(const std::string& trail, const std::string& place) {
     return trail.size() == place.size() || trail[place.size()] == '[' || trail[place.size()] == '.';
 }
 
+template <class Pending>
+void ForgetInside(std::vector<Pending>& pending, PendingPlaces& places, const FieldPlace& place) {
+    const auto owner = places.find(place.owner.ptr);
+    if (owner == places.end()) return;
+    auto& byTrail = owner->second;
+    // Every trail at or inside the place starts with it, so they are one sorted range.
+    for (auto it = byTrail.lower_bound(place.trail);
+         it != byTrail.end() && it->first.compare(0, place.trail.size(), place.trail) == 0;) {
+        if (!IsAtOrInside(it->first, place.trail)) {
+            ++it;
+            continue;
+        }
+        pending[it->second].forgotten = true;
+        it = byTrail.erase(it);
+    }
+}
+
+template <class Pending>
+void AddPending(std::vector<Pending>& pending, PendingPlaces& places, Pending entry) {
+    places[entry.place.owner.ptr].insert_or_assign(entry.place.trail, pending.size());
+    pending.push_back(std::move(entry));
+}
+
 // An override writes `place` again: what earlier reads left pending there is replaced.
 void ForgetPendingAt(ReadContext& ctx, const FieldPlace& place) {
     if (!ctx.overriding) return;
-    auto stale = [&](const FieldPlace& p) { return p.owner.ptr == place.owner.ptr && IsAtOrInside(p.trail, place.trail); };
-    std::erase_if(ctx.refs, [&](const PendingRef& r) { return stale(r.place); });
-    std::erase_if(ctx.actionLists, [&](const PendingActionList& a) { return stale(a.place); });
+    ForgetInside(ctx.refs, ctx.refPlaces, place);
+    ForgetInside(ctx.actionLists, ctx.actionListPlaces, place);
 }
 
 void ReadValueAt(const Json& v, ValueRef target, ReadContext& ctx, const std::string& owner, const std::string& fieldPath,
@@ -193,7 +215,7 @@ public:
         ReadValueAt(*it, value, ctx_, where_, JoinField(fieldPath_, name), {place_.owner, JoinField(place_.trail, name)});
     }
     void OnActionList(ActionList&) override {
-        ctx_.actionLists.push_back({place_, FieldWhere(where_, fieldPath_)});
+        AddPending(ctx_.actionLists, ctx_.actionListPlaces, PendingActionList{place_, FieldWhere(where_, fieldPath_)});
     }
     // Run-time state in a file (a dump read back) is accepted and left unread.
     void VisitRunTime(const char* name, ValueRef) override { visited_.insert(name); }
@@ -345,7 +367,7 @@ void ReadValueAt(const Json& v, ValueRef target, ReadContext& ctx, const std::st
             }
             if (v.get_ref<const std::string&>().size() > kMaxStringBytes)
                 return ctx.Fail(where, "a path longer than " + std::to_string(kMaxStringBytes) + " bytes");
-            ctx.refs.push_back({place, v.get<std::string>(), where});
+            AddPending(ctx.refs, ctx.refPlaces, PendingRef{place, v.get<std::string>(), where});
             return;
         case ValueKind::Record:
             ReadFieldsAt(v, target, ctx, owner, {}, fieldPath, place);

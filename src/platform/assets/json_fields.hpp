@@ -4,9 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,18 +30,26 @@ struct FieldPlace {
     std::string trail;
 };
 
-// A reference met while reading, resolved later.
+// A reference met while reading, resolved later (unless an override wrote its place again).
 struct PendingRef {
     FieldPlace place;
     std::string path;   // as written in the file
     std::string where;  // for the error line
+    bool forgotten = false;
 };
 
 // An action list met while reading, checked once every node of the file exists.
 struct PendingActionList {
     FieldPlace place;
     std::string where;
+    bool forgotten = false;
 };
+
+// Where pending entries lie: by owner, then by trail (sorted, so that everything at or inside
+// a place is one range), to the entry's index. An override forgets what it replaces without
+// looking at every reference of the file: a list of 100,000 references costs no more than
+// reading it.
+using PendingPlaces = std::unordered_map<const void*, std::map<std::string, std::size_t, std::less<>>>;
 
 // Everything a file load gathers: the first error, references to resolve, action lists.
 struct ReadContext {
@@ -49,6 +59,8 @@ struct ReadContext {
     std::string cause;
     std::vector<PendingRef> refs;
     std::vector<PendingActionList> actionLists;
+    PendingPlaces refPlaces;
+    PendingPlaces actionListPlaces;
     // Set while overrides are read: a value written there replaces any reference pending at
     // or inside the same place.
     bool overriding = false;
@@ -56,6 +68,8 @@ struct ReadContext {
     // and list elements read, against kMaxListElementsPerFile.
     std::size_t objects = 0;
     std::size_t listElements = 0;
+    // Colliders made so far (prefab copies included), against kMaxCollidersPerFile.
+    std::size_t colliders = 0;
 
     bool ok() const { return error.empty(); }
     void Fail(const std::string& where, const std::string& message);

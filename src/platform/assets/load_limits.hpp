@@ -17,6 +17,12 @@ inline constexpr std::size_t kMaxAssetNesting = 32;
 inline constexpr std::size_t kMaxNodeDepth = 256;
 // Nodes and components one file may create, counting every prefab instance's copies.
 inline constexpr std::size_t kMaxObjectsPerFile = 250000;
+// Components of one type on one node: no node of the game carries two of a kind, and every
+// lookup of a component walks its node's list (20,000 of them made each lookup a stall).
+inline constexpr std::size_t kMaxComponentsOfOneTypePerNode = 16;
+// Colliders one file may create, counting every prefab instance's copies (the largest level
+// has about 110). Colliders heaped in one place make the physics pair each with every other.
+inline constexpr std::size_t kMaxCollidersPerFile = 2048;
 // Elements of one list field, and of all the lists of one file together (the largest file of
 // the game holds about 1,200).
 inline constexpr std::size_t kMaxListLength = 100000;

@@ -6,6 +6,7 @@
 #include "platform/assets/load_limits.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/layers.hpp"
+#include "platform/physics/collider.hpp"
 
 namespace hm {
 namespace {
@@ -33,6 +34,19 @@ bool CountObjects(ReadContext& ctx, std::size_t count, const std::string& where)
     return false;
 }
 
+bool CountColliders(ReadContext& ctx, std::size_t count, const std::string& where) {
+    ctx.colliders += count;
+    if (ctx.colliders <= kMaxCollidersPerFile) return true;
+    ctx.Fail(where, "more than " + std::to_string(kMaxCollidersPerFile) + " colliders in one file");
+    return false;
+}
+
+std::size_t ComponentsNamed(const Node& node, const std::string& typeName) {
+    std::size_t count = 0;
+    for (const auto& c : node.components()) count += typeName == c->TypeName() ? 1 : 0;
+    return count;
+}
+
 // The node's own field list (name, tag, layer, active, pose); `reserved` are the keys the
 // caller reads itself.
 void ReadNodeHeader(const Json& j, Node& node, ReadContext& ctx, const std::string& where,
@@ -52,6 +66,11 @@ void ReadComponent(const Json& j, Node& node, ReadContext& ctx, const std::strin
     std::unique_ptr<Component> c = TypeRegistry::CreateComponent(typeName);
     if (!c) return ctx.Fail(where + " component " + QuoteText(typeName), "unknown component type");
     if (!CountObjects(ctx, 1, where)) return;
+    if (ComponentsNamed(node, typeName) >= kMaxComponentsOfOneTypePerNode) {
+        return ctx.Fail(where + " component " + QuoteText(typeName),
+                        "more than " + std::to_string(kMaxComponentsOfOneTypePerNode) + " components of one type on one node");
+    }
+    if (dynamic_cast<const Collider*>(c.get()) && !CountColliders(ctx, 1, where)) return;
     where += " component \"" + typeName + "\"";
     if (auto it = j.find("enabled"); it != j.end()) {
         if (!it->is_boolean()) return ctx.Fail(where + " field \"enabled\"", "expected a boolean, got " + DescribeJson(*it));
@@ -134,6 +153,7 @@ void ApplyOverrides(const Json& list, Node& instance, const std::string& path, R
 struct TreeSize {
     std::size_t objects = 0;
     std::size_t height = 0;
+    std::size_t colliders = 0;
 };
 
 TreeSize MeasureTree(const Node& root) {
@@ -143,6 +163,7 @@ TreeSize MeasureTree(const Node& root) {
         auto [node, level] = open.back();
         open.pop_back();
         size.objects += 1 + node->components().size();
+        for (const auto& c : node->components()) size.colliders += dynamic_cast<const Collider*>(c.get()) ? 1 : 0;
         size.height = std::max(size.height, level);
         for (const Node* child : node->children()) open.emplace_back(child, level + 1);
     }
@@ -163,7 +184,7 @@ std::unique_ptr<Node> InstancePrefab(const std::string& prefabPath, const std::s
         ctx.Fail(where, "the prefab's nodes would lie more than " + std::to_string(kMaxNodeDepth) + " levels deep");
         return nullptr;
     }
-    if (!CountObjects(ctx, size.objects, where)) return nullptr;
+    if (!CountObjects(ctx, size.objects, where) || !CountColliders(ctx, size.colliders, where)) return nullptr;
     return CloneTree(*templ);
 }
 
@@ -225,6 +246,7 @@ Object* ComponentNamed(Object* target, std::string_view typeName) {
 template <class FindNode>
 bool ResolveRefs(ReadContext& ctx, FindNode find) {
     for (const PendingRef& p : ctx.refs) {
+        if (p.forgotten) continue;
         RefBase* ref = LocateRef(p);
         if (!ref) continue;  // an override replaced the list that held it
         std::string_view path = p.path;
@@ -260,6 +282,7 @@ bool ResolveRefs(ReadContext& ctx, FindNode find) {
         ref->SetObject(accepted);
     }
     for (const PendingActionList& pending : ctx.actionLists) {
+        if (pending.forgotten) continue;
         ActionList* list = LocateActionList(pending);
         if (!list) continue;
         std::string problem = list->Validate();

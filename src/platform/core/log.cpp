@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <memory>
+
+#include "platform/core/output_file.hpp"
 
 namespace hm {
 namespace {
 
 struct LogState {
     std::vector<LogCapture*> captures;
-    std::unique_ptr<std::ofstream> file;
+    std::unique_ptr<OutputFile> file;
     LogLevel consoleLevel = LogLevel::Warning;
 };
 
@@ -34,24 +35,28 @@ void Log::Write(LogLevel level, std::string_view line) {
     LogState& state = State();
     std::string text = std::string(Prefix(level)) + std::string(line);
     for (LogCapture* capture : state.captures) capture->lines_.push_back(text);
-    if (state.file) {
-        *state.file << text << '\n';
-        state.file->flush();
-    }
+    if (state.file) state.file->Write(text + '\n');
     // While a test captures the log, the console stays quiet.
     if (state.captures.empty() && level >= state.consoleLevel) {
-        std::fprintf(stderr, "%s\n", text.c_str());
+        std::fprintf(stderr, "%s%s\n", level == LogLevel::Info ? "" : "harrowmark: ", text.c_str());
     }
 }
 
-bool Log::MirrorToFile(const std::string& path) {
+bool Log::MirrorToFile(const std::string& path, std::string& error) {
     LogState& state = State();
+    bool written = true;
+    if (state.file) written = state.file->Close(error);
     state.file.reset();
-    if (path.empty()) return true;
-    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
-    if (!*file) return false;
+    if (path.empty()) return written;
+    auto file = std::make_unique<OutputFile>();
+    if (!file->Open(path, OutputFile::Mode::Append, error)) return false;
     state.file = std::move(file);
     return true;
+}
+
+bool Log::MirrorToFile(const std::string& path) {
+    std::string ignored;
+    return MirrorToFile(path, ignored);
 }
 
 void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }

@@ -56,10 +56,21 @@ ColliderProxy* ColliderAt(const ObjectRecord* record, int index) {
 
 btTransform ShapeTransform(const ShapeGeometry& g) { return ToBt(g.center, g.rotation); }
 
+namespace {
+
+bool AnimatedRagdollPart(const ObjectRecord& record) {
+    return record.body && record.body->ignoreGroup != 0 && !record.body->IsDynamic();
+}
+
+}  // namespace
+
+// Two characters' bones while their animators run follow their animations, whatever they
+// touch: pairing them would only fill memory (a hundred guards in one spot made 700 MB of
+// contact pairs). A bone that falls as a ragdoll pairs with everything again.
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
     const ObjectRecord* ra = RecordOf(a);
     const ObjectRecord* rb = RecordOf(b);
-    return ra && rb && ObjectsMayTouch(*ra, *rb);
+    return ra && rb && ObjectsMayTouch(*ra, *rb) && !(AnimatedRagdollPart(*ra) && AnimatedRagdollPart(*rb));
 }
 
 }  // namespace detail
@@ -133,7 +144,18 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
 void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     ColliderProxy* cp = c.proxy_;
     if (!cp) return;
-    if (detail::BodyProxy* bp = DetachCollider(*cp)) RebuildBody(*bp);
+    // A body that is going away itself (its scene unloading, its node destroyed) is not
+    // rebuilt for each of its colliders leaving first: it leaves the world at once, so that
+    // nothing meets the shapes going away, and is gone when its own turn comes.
+    if (detail::BodyProxy* bp = DetachCollider(*cp)) {
+        if (!bp->rigidbody->IsDestroyed()) {
+            RebuildBody(*bp);
+        } else if (bp->inWorld) {
+            DetachJoints(*bp);
+            world->removeRigidBody(bp->body.get());
+            bp->inWorld = false;
+        }
+    }
     c.node().RemoveWatcher(cp);
     c.proxy_ = nullptr;
     c.world_ = nullptr;

@@ -269,6 +269,7 @@ struct PhysicsWorld::Impl {
     // Whether a sync between steps has anything to read from the body.
     static bool BodyChanged(const detail::BodyProxy& bp);
     void RebuildBody(detail::BodyProxy& bp);
+    void ReenterOwnObjectsOf(const detail::BodyProxy& bp);
     void PlaceBody(detail::BodyProxy& bp);
     void UpdateChildren(detail::BodyProxy& bp);
     void ApplyPending(detail::BodyProxy& bp);

@@ -350,6 +350,18 @@ void PhysicsWorld::Impl::SyncBody(BodyProxy& bp, bool atStep) {
     if (atStep) ApplyPending(bp);
 }
 
+// Which pairs Bullet keeps depends on whether a body is kinematic (PairFilter), and Bullet
+// filters a pair only when one of its objects enters the world: the body's triggers enter
+// again with it.
+void PhysicsWorld::Impl::ReenterOwnObjectsOf(const BodyProxy& bp) {
+    for (auto& cp : colliders) {
+        if (cp->body != &bp || !cp->ownInWorld) continue;
+        cp->needsBuild = true;
+        cp->Queue();
+    }
+    dirty = true;
+}
+
 void PhysicsWorld::Impl::RebuildBody(BodyProxy& bp) {
     btDiscreteDynamicsWorld& w = Bullet();
     DetachJoints(bp);
@@ -361,6 +373,7 @@ void PhysicsWorld::Impl::RebuildBody(BodyProxy& bp) {
     Rigidbody& rb = *bp.rigidbody;
     const Node& node = rb.node();
     const BodyParams p = ParamsOf(rb);
+    if (p.kinematic != bp.applied.kinematic) ReenterOwnObjectsOf(bp);
 
     // The centre of mass of the solid colliders, each weighted by its volume.
     const Vector3 nodePosition = node.position();

@@ -8,7 +8,7 @@
 #define STBI_ONLY_PNG
 #include <stb/stb_image.h>
 
-#include "platform/core/log.hpp"
+#include "platform/core/output_file.hpp"
 
 namespace hm {
 
@@ -31,16 +31,15 @@ Image Image::FromBottomUpRows(int width, int height, std::vector<std::uint8_t> r
     return image;
 }
 
-bool WritePng(const std::string& path, const Image& image) {
-    if (image.empty()) {
-        Log::Error(path + ": no picture to write");
-        return false;
-    }
-    if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-        Log::Error(path + ": cannot write the screenshot");
-        return false;
-    }
-    return true;
+std::string WritePng(const std::string& path, const Image& image) {
+    if (image.empty()) return "no picture to write";
+    int length = 0;
+    unsigned char* png = stbi_write_png_to_mem(image.rgba.data(), image.width * 4, image.width, image.height, 4, &length);
+    if (png == nullptr) return "cannot encode the picture";
+    const std::string error =
+        WriteOutputFile(path, std::string_view(reinterpret_cast<const char*>(png), static_cast<std::size_t>(length)));
+    STBIW_FREE(png);
+    return error;
 }
 
 Image ReadImageFile(const std::string& path) {

@@ -21,8 +21,8 @@ struct Image {
     static Image FromBottomUpRows(int width, int height, std::vector<std::uint8_t> rows);
 };
 
-// Writes a PNG; false (logged with the path) when the file cannot be written.
-bool WritePng(const std::string& path, const Image& image);
+// Writes a PNG to a regular file (opened without blocking); empty on success, else why not.
+std::string WritePng(const std::string& path, const Image& image);
 // Reads a PNG or other common image file into RGBA; an empty image when it cannot.
 Image ReadImageFile(const std::string& path);
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -71,7 +72,9 @@ OpenAttempt Fail(sqlite3* connection, const std::string& path, int code, std::st
 }
 
 OpenAttempt FailWithMessage(sqlite3* connection, const std::string& path, int code) {
-    return Fail(connection, path, code, connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code));
+    if (!connection) return Fail(connection, path, code, sqlite3_errstr(code));
+    return Fail(connection, path, code,
+                DescribeWriteFailure(code, sqlite3_system_errno(connection), sqlite3_errmsg(connection)));
 }
 
 std::string_view ColumnText(sqlite3_stmt* row, int column) {
@@ -153,6 +156,48 @@ int QuickCheck(sqlite3* connection, std::string& verdict) {
 
 bool IsReadOnly(sqlite3* connection) { return sqlite3_db_readonly(connection, "main") == 1; }
 
+sqlite3* CloseAfter(sqlite3* connection) {
+    sqlite3_close_v2(connection);
+    return nullptr;
+}
+
+// SQLite's verdict may hold one problem per line; the log gets one line, shortened.
+std::string OneLine(const std::string& verdict) {
+    std::string line;
+    for (const char c : verdict) {
+        if (c == '\n') {
+            line += "; ";
+        } else if (c != '\r') {
+            line += c;
+        }
+    }
+    return LoggableText(line, 200);
+}
+
+int IntPragma(sqlite3* connection, const char* sql, long long& value) {
+    sqlite3_stmt* query = nullptr;
+    int code = sqlite3_prepare_v2(connection, sql, -1, &query, nullptr);
+    if (code == SQLITE_OK && (code = sqlite3_step(query)) == SQLITE_ROW) {
+        value = sqlite3_column_int64(query, 0);
+        code = SQLITE_OK;
+    }
+    sqlite3_finalize(query);
+    return code;
+}
+
+// Commits the header's user version unchanged: the values stay as they were, and a file that
+// cannot take a commit (its log a fifo, say) says so now rather than at the first win.
+int ProbeWrite(sqlite3* connection) {
+    long long version = 0;
+    int code = IntPragma(connection, "PRAGMA user_version", version);
+    if (code == SQLITE_OK) {
+        const std::string rewrite = "BEGIN IMMEDIATE; PRAGMA user_version = " + std::to_string(version) + "; COMMIT";
+        code = sqlite3_exec(connection, rewrite.c_str(), nullptr, nullptr, nullptr);
+    }
+    if (sqlite3_get_autocommit(connection) == 0) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
+}
+
 // A URI, so that a read-only open can say "mode=ro" or "immutable=1" whatever the path holds.
 std::string FileUri(const std::string& path) {
     static constexpr char kHex[] = "0123456789ABCDEF";
@@ -189,6 +234,17 @@ int PrepareTable(sqlite3* connection, PrefsTableShape shape, const std::string& 
     return SQLITE_OK;
 }
 
+// A trigger, view, index or table beside the profile's own is dropped (one line says so), so
+// that nothing but the game's statements runs when the game saves.
+bool RemoveForeignSchemaObjects(sqlite3* connection, const std::string& path) {
+    const int dropped = DropForeignSchemaObjects(connection);
+    if (dropped > 0) {
+        Log::Warning("profile: " + path + ": removed " + std::to_string(dropped) +
+                     " schema objects that are not the profile's (triggers, views, indexes or tables)");
+    }
+    return dropped >= 0;
+}
+
 // Everything that can find the file bad only reads it, so a refused file is set aside as it was.
 OpenAttempt TryOpen(const std::string& path, Access access, PreferenceMap& entries) {
     const bool writable = access == Access::ReadWrite;
@@ -202,12 +258,22 @@ OpenAttempt TryOpen(const std::string& path, Access access, PreferenceMap& entri
     std::string verdict;
     code = QuickCheck(connection, verdict);
     if (code != SQLITE_OK) return FailWithMessage(connection, path, code);
-    if (verdict != "ok") return Fail(connection, path, SQLITE_CORRUPT, "failed its integrity check: " + verdict);
+    if (verdict != "ok") return Fail(connection, path, SQLITE_CORRUPT, "failed its integrity check: " + OneLine(verdict));
 
     const PrefsTableShape shape = ReadPrefsTableShape(connection);
     // A view, or a table of other columns, is someone else's file, not a profile.
     if (shape == PrefsTableShape::Foreign) {
         return Fail(connection, path, SQLITE_NOTADB, "its prefs table is not a profile's table");
+    }
+    // SQLite opens some files it cannot write as if it could (a newer file format's version
+    // byte, a shared-memory index it cannot create): only a write tells.
+    // Another game holding the lock a moment too long is no reason to play without saving.
+    if (writable && (code = ProbeWrite(connection)) != SQLITE_OK && (code & 0xFF) != SQLITE_BUSY) {
+        return {OpenStatus::Denied, CloseAfter(connection), "writing it fails: " + std::string(sqlite3_errstr(code))};
+    }
+    if (writable && !RemoveForeignSchemaObjects(connection, path)) {
+        return Fail(connection, path, SQLITE_NOTADB,
+                    std::string("it holds schema objects that cannot be removed: ") + sqlite3_errmsg(connection));
     }
     if (writable && (code = PrepareTable(connection, shape, path)) != SQLITE_OK) {
         return FailWithMessage(connection, path, code);
@@ -265,6 +331,13 @@ int BindValue(sqlite3_stmt* statement, int index, const PreferenceValue& value) 
 
 }  // namespace
 
+// SQLite reports a full disk met while writing its log as "disk I/O error"; the system's
+// error says what it was.
+std::string DescribeWriteFailure(int code, int systemError, const std::string& message) {
+    if ((code & 0xFF) == SQLITE_FULL || systemError == ENOSPC) return "disk full";
+    return message;
+}
+
 std::unique_ptr<PreferenceDatabase> PreferenceDatabase::Open(const std::string& path, PreferenceMap& entries) {
     std::string error;
     if (!EnsureDirectory(path, error)) {
@@ -315,8 +388,12 @@ PreferenceDatabase::PreferenceDatabase(std::string path, sqlite3* connection)
     : path_(std::move(path)), connection_(connection) {}
 
 PreferenceDatabase::~PreferenceDatabase() {
-    for (sqlite3_stmt* statement : {begin_, commit_, rollback_, erase_}) sqlite3_finalize(statement);
+    for (sqlite3_stmt* statement : {begin_, commit_, rollback_, erase_, dataVersion_}) sqlite3_finalize(statement);
     for (sqlite3_stmt* statement : upserts_) sqlite3_finalize(statement);
+    // A clean exit folds the log into the file and empties it, so the file alone holds every
+    // commit: a copy of it is a whole backup. Another game still running keeps the log open;
+    // the checkpoint then copies what it can and the last process to close finishes it.
+    sqlite3_wal_checkpoint_v2(connection_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     sqlite3_close_v2(connection_);
 }
 
@@ -336,15 +413,19 @@ bool Prepare(sqlite3* connection, const std::string& sql, sqlite3_stmt** stateme
 
 bool PreferenceDatabase::PrepareStatements() {
     bool prepared = Prepare(connection_, "BEGIN IMMEDIATE", &begin_) && Prepare(connection_, "COMMIT", &commit_) &&
-                    Prepare(connection_, "ROLLBACK", &rollback_) && Prepare(connection_, kErase, &erase_);
+                    Prepare(connection_, "ROLLBACK", &rollback_) && Prepare(connection_, kErase, &erase_) &&
+                    Prepare(connection_, "PRAGMA data_version", &dataVersion_);
     for (std::size_t rows = 1; prepared && rows <= kMaxRowsPerUpsert; ++rows) {
         prepared = Prepare(connection_, UpsertSql(rows), &upserts_[rows - 1]);
     }
-    return prepared;
+    if (!prepared) return false;
+    // What was loaded at open is the state that later commits of others are compared with.
+    ChangedElsewhere();
+    return true;
 }
 
 DatabaseWriteResult PreferenceDatabase::Failure(int code) {
-    DatabaseWriteResult result{code, sqlite3_errmsg(connection_)};
+    DatabaseWriteResult result{code, DescribeWriteFailure(code, sqlite3_system_errno(connection_), sqlite3_errmsg(connection_))};
     if (sqlite3_get_autocommit(connection_) == 0) {
         sqlite3_step(rollback_);
         sqlite3_reset(rollback_);
@@ -383,21 +464,56 @@ int PreferenceDatabase::Apply(const PreferenceChange& change) {
 
 namespace {
 
+// How many of the first changes (at most one statement's worth) are upserts.
+std::size_t UpsertRun(std::span<const PreferenceChange> changes, std::size_t limit) {
+    std::size_t rows = 0;
+    while (rows < changes.size() && rows < limit && changes[rows].value) ++rows;
+    return rows;
+}
+
 bool OnlyUpserts(std::span<const PreferenceChange> changes) {
     return std::all_of(changes.begin(), changes.end(), [](const PreferenceChange& change) { return change.value; });
 }
 
 }  // namespace
 
+int PreferenceDatabase::BeginTransaction() {
+    if (sqlite3_get_autocommit(connection_) == 0) return SQLITE_OK;
+    return Run(begin_);
+}
+
+void PreferenceDatabase::EndTransaction() {
+    if (sqlite3_get_autocommit(connection_) == 0) Run(rollback_);
+}
+
+bool PreferenceDatabase::ChangedElsewhere() {
+    long long version = lastDataVersion_;
+    if (sqlite3_step(dataVersion_) == SQLITE_ROW) version = sqlite3_column_int64(dataVersion_, 0);
+    sqlite3_reset(dataVersion_);
+    const bool changed = version != lastDataVersion_;
+    lastDataVersion_ = version;
+    return changed;
+}
+
+int PreferenceDatabase::Load(PreferenceMap& entries) { return LoadEntries(connection_, path_, entries); }
+
 DatabaseWriteResult PreferenceDatabase::Write(std::span<const PreferenceChange> changes) {
-    if (changes.empty()) return {};
+    const bool inTransaction = sqlite3_get_autocommit(connection_) == 0;
+    if (changes.empty()) {
+        EndTransaction();
+        return {};
+    }
     // One statement is a transaction of its own.
-    if (changes.size() <= kMaxRowsPerUpsert && OnlyUpserts(changes)) {
+    if (!inTransaction && changes.size() <= kMaxRowsPerUpsert && OnlyUpserts(changes)) {
         const int code = Upsert(changes);
         return code == SQLITE_OK ? DatabaseWriteResult{} : Failure(code);
     }
-    int code = Run(begin_);
-    for (std::size_t i = 0; code == SQLITE_OK && i < changes.size(); ++i) code = Apply(changes[i]);
+    int code = inTransaction ? SQLITE_OK : Run(begin_);
+    for (std::size_t i = 0; code == SQLITE_OK && i < changes.size();) {
+        const std::size_t rows = UpsertRun(changes.subspan(i), kMaxRowsPerUpsert);
+        code = rows > 0 ? Upsert(changes.subspan(i, rows)) : Apply(changes[i]);
+        i += rows > 0 ? rows : 1;
+    }
     if (code == SQLITE_OK) code = Run(commit_);
     return code == SQLITE_OK ? DatabaseWriteResult{} : Failure(code);
 }

@@ -6,8 +6,11 @@
 //     value ANY NOT NULL            -- INTEGER for int, REAL for float, TEXT for string
 //   ) STRICT, WITHOUT ROWID;
 //
-// The file runs in WAL mode: a process killed mid-write leaves the last committed state.
-// A file the game may not write is read and the run is played from memory.
+// The file runs in WAL mode: a process killed mid-write leaves the last committed state, and
+// a clean close folds the log back into the file. A file the game may not write is read and
+// the run is played from memory. Two game processes may share one file: each change is a
+// read-modify-write under the file's write lock (BeginTransaction), so neither undoes the
+// other's progress.
 #pragma once
 
 #include <array>
@@ -29,6 +32,10 @@ struct DatabaseWriteResult {
     bool Saved() const { return code == 0; }
 };
 
+// What a failed write tells the player: "disk full" for a full disk, however SQLite put it
+// (its own code, or an I/O error whose system error is ENOSPC); else SQLite's message.
+std::string DescribeWriteFailure(int code, int systemError, const std::string& message);
+
 class PreferenceDatabase {
 public:
     // Opens or creates the file at path and loads every entry into `entries`. A damaged file
@@ -42,7 +49,19 @@ public:
     PreferenceDatabase(const PreferenceDatabase&) = delete;
     PreferenceDatabase& operator=(const PreferenceDatabase&) = delete;
 
-    // Writes every change in one transaction: all of them reach the file, or none.
+    // Takes the file's write lock (BEGIN IMMEDIATE) for a read-modify-write: until Write or
+    // EndTransaction, no other process commits, so values read now are still current when the
+    // changes made from them are written. SQLite's result code.
+    int BeginTransaction();
+    // Ends a transaction that wrote nothing.
+    void EndTransaction();
+    // Whether another process (or connection) committed to the file since the last call.
+    bool ChangedElsewhere();
+    // Every entry of the file as it is now; SQLite's result code.
+    int Load(PreferenceMap& entries);
+
+    // Writes every change in one transaction, the open one when there is one: all of them
+    // reach the file, or none.
     DatabaseWriteResult Write(std::span<const PreferenceChange> changes);
 
     const std::string& Path() const { return path_; }
@@ -65,6 +84,8 @@ private:
     static constexpr std::size_t kMaxRowsPerUpsert = 4;
     std::array<sqlite3_stmt*, kMaxRowsPerUpsert> upserts_{};
     sqlite3_stmt* erase_ = nullptr;
+    sqlite3_stmt* dataVersion_ = nullptr;
+    long long lastDataVersion_ = -1;
 };
 
 }  // namespace hm

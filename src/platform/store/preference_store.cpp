@@ -37,22 +37,63 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::string& path) 
 
 const std::string& PreferenceStore::Path() const { return database_ ? database_->Path() : NoPath(); }
 
-int PreferenceStore::GetInt(std::string_view key, int fallback) const {
+int PreferenceStore::GetInt(std::string_view key, int fallback) {
+    RefreshOutsideTransactions();
     const int* value = Find<int>(entries_, key);
     return value ? *value : fallback;
 }
 
-float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
+float PreferenceStore::GetFloat(std::string_view key, float fallback) {
+    RefreshOutsideTransactions();
     const float* value = Find<float>(entries_, key);
     return value ? *value : fallback;
 }
 
-std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) const {
+std::string PreferenceStore::GetString(std::string_view key, std::string_view fallback) {
+    RefreshOutsideTransactions();
     const std::string* value = Find<std::string>(entries_, key);
     return value ? *value : std::string(fallback);
 }
 
-bool PreferenceStore::HasKey(std::string_view key) const { return entries_.find(key) != entries_.end(); }
+bool PreferenceStore::HasKey(std::string_view key) {
+    RefreshOutsideTransactions();
+    return entries_.find(key) != entries_.end();
+}
+
+// Inside a Transaction the values were taken in when it began, and no one else can commit.
+void PreferenceStore::RefreshOutsideTransactions() {
+    if (transactionDepth_ == 0) Refresh();
+}
+
+void PreferenceStore::Refresh() {
+    if (!database_ || !database_->ChangedElsewhere()) return;
+    PreferenceMap current;
+    if (database_->Load(current) != 0) return;
+    for (const std::string& key : unsaved_) {
+        const auto mine = entries_.find(key);
+        if (mine == entries_.end()) {
+            current.erase(key);
+        } else {
+            current.insert_or_assign(key, mine->second);
+        }
+    }
+    entries_.swap(current);
+}
+
+void PreferenceStore::BeginFileTransaction() {
+    if (!database_) return;
+    holdsWriteLock_ = database_->BeginTransaction() == 0;
+    Refresh();
+}
+
+void PreferenceStore::EndFileTransaction() {
+    if (!unsaved_.empty()) {
+        Save();
+    } else if (holdsWriteLock_) {
+        database_->EndTransaction();
+    }
+    holdsWriteLock_ = false;
+}
 
 void PreferenceStore::SetInt(std::string_view key, int value) { Store(key, value); }
 void PreferenceStore::SetFloat(std::string_view key, float value) { Store(key, value); }
@@ -108,10 +149,12 @@ void PreferenceStore::ReportSaveFailure(int code, const std::string& message) {
                "); changes are kept in memory and saved with the next change that succeeds");
 }
 
-PreferenceStore::Transaction::Transaction(PreferenceStore& store) : store_(store) { ++store_.transactionDepth_; }
+PreferenceStore::Transaction::Transaction(PreferenceStore& store) : store_(store) {
+    if (store_.transactionDepth_++ == 0) store_.BeginFileTransaction();
+}
 
 PreferenceStore::Transaction::~Transaction() {
-    if (--store_.transactionDepth_ == 0 && !store_.unsaved_.empty()) store_.Save();
+    if (--store_.transactionDepth_ == 0) store_.EndFileTransaction();
 }
 
 }  // namespace hm

@@ -1,7 +1,12 @@
 // The persistent key-value store behind the player's profile: int, float and string entries
 // by key, kept in memory and written through to a SQLite file. A write that cannot reach the
-// disk (read-only, full, locked) is logged once per kind of failure and kept in memory, so the
-// run goes on with the player's progress; it is written again with the next change.
+// disk (full, locked) is logged once per kind of failure and kept in memory, so the run goes
+// on with the player's progress; it is written again with the next change.
+//
+// Another game process may share the file. A read first takes in what others committed, and a
+// Transaction holds the file's write lock from its start, reading the file's current values:
+// a value read, changed and written inside one Transaction is never a stale copy written back
+// over another process's progress.
 #pragma once
 
 #include <memory>
@@ -29,10 +34,10 @@ public:
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
     // A key that is absent, or holds another kind of value, reads as the fallback.
-    int GetInt(std::string_view key, int fallback = 0) const;
-    float GetFloat(std::string_view key, float fallback = 0.0f) const;
-    std::string GetString(std::string_view key, std::string_view fallback = {}) const;
-    bool HasKey(std::string_view key) const;
+    int GetInt(std::string_view key, int fallback = 0);
+    float GetFloat(std::string_view key, float fallback = 0.0f);
+    std::string GetString(std::string_view key, std::string_view fallback = {});
+    bool HasKey(std::string_view key);
 
     // A write replaces whatever the key held, whatever its kind.
     void SetInt(std::string_view key, int value);
@@ -42,6 +47,8 @@ public:
 
     // Every change made while a Transaction lives reaches the file in one commit when the
     // outermost Transaction ends: a killed process leaves all of them or none. Nests freely.
+    // The outermost one takes the file's write lock and the values other processes committed,
+    // so reads inside it see the file as it is and no one else writes until it ends.
     class Transaction {
     public:
         explicit Transaction(PreferenceStore& store);
@@ -62,6 +69,12 @@ private:
     PreferenceStore();
     void Store(std::string_view key, PreferenceValue value);
     void MarkUnsaved(std::string_view key);
+    void BeginFileTransaction();
+    void EndFileTransaction();
+    // Takes in what other processes committed since the last look; this run's changes that
+    // could not be saved yet stay as they are.
+    void Refresh();
+    void RefreshOutsideTransactions();
     void Save();
     void ReportSaveFailure(int code, const std::string& message);
 
@@ -71,6 +84,9 @@ private:
     // earlier save failed (they are retried with the next commit).
     std::set<std::string, std::less<>> unsaved_;
     int transactionDepth_ = 0;
+    // Whether the outermost Transaction holds the file's write lock (it may not, when another
+    // program keeps the file locked: its changes are then saved with a later commit).
+    bool holdsWriteLock_ = false;
     // Kinds of save failure (SQLite primary codes) already logged since the last good save.
     std::set<int> reportedFailures_;
 };

@@ -5,6 +5,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace hm {
 namespace {
@@ -78,7 +80,47 @@ const Column* Named(const std::array<Column, 4>& columns, int count, std::string
     return nullptr;
 }
 
+// Triggers first, then views, indexes and tables, so that nothing dropped later still
+// names something dropped before it.
+constexpr const char* kForeignObjects =
+    "SELECT type, name FROM sqlite_schema"
+    " WHERE lower(name) <> 'prefs' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"
+    " ORDER BY CASE type WHEN 'trigger' THEN 0 WHEN 'view' THEN 1 WHEN 'index' THEN 2 ELSE 3 END";
+
+std::string QuotedName(std::string_view name) {
+    std::string quoted = "\"";
+    for (const char c : name) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+std::vector<std::pair<std::string, std::string>> ForeignObjects(sqlite3* connection, int& code) {
+    std::vector<std::pair<std::string, std::string>> objects;
+    sqlite3_stmt* query = nullptr;
+    code = sqlite3_prepare_v2(connection, kForeignObjects, -1, &query, nullptr);
+    while (code == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW) objects.emplace_back(TextAt(query, 0), TextAt(query, 1));
+    sqlite3_finalize(query);
+    return objects;
+}
+
 }  // namespace
+
+int DropForeignSchemaObjects(sqlite3* connection) {
+    int code = SQLITE_OK;
+    const auto objects = ForeignObjects(connection, code);
+    if (code != SQLITE_OK) return -1;
+    if (objects.empty()) return 0;
+    std::string steps = "BEGIN IMMEDIATE;";
+    for (const auto& [type, name] : objects) {
+        const std::string kind = type == "trigger" || type == "view" || type == "index" ? type : "table";
+        steps += "DROP " + kind + " IF EXISTS " + QuotedName(name) + ";";
+    }
+    steps += "COMMIT";
+    if (sqlite3_exec(connection, steps.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        if (sqlite3_get_autocommit(connection) == 0) sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+        return -1;
+    }
+    return static_cast<int>(objects.size());
+}
 
 PrefsTableShape ReadPrefsTableShape(sqlite3* connection) {
     const std::string type = QueryText(connection, "SELECT type FROM sqlite_schema WHERE lower(name) = 'prefs'");

@@ -29,4 +29,10 @@ int CreatePrefsTable(sqlite3* connection);
 // over. SQLite's result code; on failure the old table is left as it was.
 int MigratePrefsTable(sqlite3* connection);
 
+// Removes every schema object but the prefs table and SQLite's own (triggers, views, indexes,
+// other tables), in one transaction. A profile holds nothing else: a trigger would run with
+// every save (a slow one stalls each win), an index or view only slows or breaks the writes.
+// The number removed (0 for a clean file), or -1 with SQLite's message on the connection.
+int DropForeignSchemaObjects(sqlite3* connection);
+
 }  // namespace hm

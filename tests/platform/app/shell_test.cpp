@@ -1,6 +1,7 @@
 // The game binary's command line and its headless runs.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,11 +144,34 @@ TEST(Shell, AHeadlessRunAskedForAScreenshotSaysItCannot) {
     EXPECT_FALSE(std::filesystem::exists(shot));
 }
 
-TEST(Shell, ADumpThatCannotBeWrittenFailsTheRunWithOneLine) {
-    GameRun r = RunGameBinary(ExampleRun("--headless --frames 2 --dump /no-such-folder/dump.json"));
+// The files a run writes are checked before it starts: a fifo nobody reads (which would hang
+// the game), a device, a folder or a path in a missing folder ends the run at once with one
+// line naming the option and the path.
+TEST(Shell, AnOutputThatIsNotARegularFileIsRefusedAtOnceWithOneLine) {
+    const std::string fifo = ::testing::TempDir() + "/shell_fifo_" + std::to_string(getpid());
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    for (const char* option : {"--dump", "--log", "--screenshot"}) {
+        for (const std::string& target : {fifo, std::string("/dev/full"), ::testing::TempDir(),
+                                          std::string("/no-such-folder/out.json")}) {
+            const std::string args = std::string(option) + " " + target;
+            GameRun r = RunGameBinary(ExampleRun("--headless --frames 2 " + args));
+            EXPECT_EQ(r.exitCode, 1) << args << ": " << r.out;
+            EXPECT_EQ(r.out.rfind("harrowmark: " + args + " ", 0), 0u) << r.out;
+            EXPECT_EQ(test::Count(r, "\n"), 1) << args << ": one line and no summary: " << r.out;
+        }
+    }
+    std::remove(fifo.c_str());
+}
+
+TEST(Shell, ABadInputScriptIsOneLineLikeEveryOtherError) {
+    const std::string script = ::testing::TempDir() + "/shell_bad_script_" + std::to_string(getpid()) + ".json";
+    std::ofstream(script) << R"([{"frame": 0, "type": "tap"}])";
+    GameRun r = RunGameBinary(ExampleRun("--headless --frames 2 --input " + script));
+    std::remove(script.c_str());
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_EQ(test::Count(r, "cannot write the dump /no-such-folder/dump.json"), 1) << r.out;
-    EXPECT_EQ(test::Count(r, "\n"), 2) << "the summary line and the error line only: " << r.out;
+    EXPECT_EQ(r.out.rfind("harrowmark: " + script + ": event 0 field \"frame\"", 0), 0u) << r.out;
+    EXPECT_EQ(test::Count(r, "\n"), 1) << r.out;
 }
 
 TEST(Shell, ABadAssetFolderIsNamed) {

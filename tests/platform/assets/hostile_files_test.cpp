@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/assets/asset_database.hpp"
+#include "platform/assets/json_fields.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/layers.hpp"
@@ -210,6 +211,53 @@ TEST(HostileFiles, AReferenceReadBeforeAnOverrideResizesItsListResolvesInTheNewL
     ASSERT_EQ(holder->nodes.size(), 2u);
     EXPECT_EQ(holder->nodes[0].Get(), r.scene->Find("H/Inner"));
     EXPECT_EQ(holder->nodes[1].Get(), nullptr) << "the null written last wins over the earlier \"H\"";
+}
+
+// Every override of a reference forgets what was pending at its place: 100,000 of them in
+// one list, each met again by a later override, cost no more than reading them.
+TEST(HostileFiles, AnOverrideOfAHundredThousandReferencesLoadsAndTheLastWriteWins) {
+    AssetRootScope assets(fs::path(HARROWMARK_TEST_DIR) / "fixtures" / "hostile");
+    Json many = Json::array();
+    for (int i = 0; i < 100000; ++i) many.push_back(i % 2 ? "H" : "H/Inner");
+    const Json scene = {{"nodes", Json::array({{{"name", "H"},
+                                                {"prefab", "prefabs/holder.json"},
+                                                {"overrides", Json::array({{{"component", "RecordHolder"}, {"fields", {{"nodes", many}}}},
+                                                                           {{"component", "RecordHolder"}, {"fields", {{"nodes", many}}}},
+                                                                           {{"component", "RecordHolder"},
+                                                                            {"fields", {{"nodes", Json::array({"H", nullptr})}}}}})}}})}};
+    SceneLoadResult r = LoadSceneText(scene.dump(), "scenes/many_references.json");
+    ASSERT_TRUE(r.scene) << r.error;
+    const auto* holder = r.scene->Find("H")->GetComponent<RecordHolder>();
+    ASSERT_EQ(holder->nodes.size(), 2u);
+    EXPECT_EQ(holder->nodes[0].Get(), r.scene->Find("H"));
+    EXPECT_EQ(holder->nodes[1].Get(), nullptr);
+}
+
+// No node of the game carries two components of a kind, nor any level more than about 110
+// colliders: far past that, a file is refused before it can stall the game.
+TEST(HostileFiles, TooManyComponentsOfAKindOrTooManyCollidersAreRefusedWithOneLine) {
+    const fs::path folder = FreshFolder("heaps");
+    Json crates = Json::array();
+    for (int i = 0; i < 1000; ++i) crates.push_back({{"name", "C" + std::to_string(i)}, {"components", Json::array({{{"component", "BoxCollider"}}})}});
+    Write(folder / "prefabs" / "crates.json", Json{{"root", {{"name", "Crates"}, {"children", crates}}}}.dump());
+    AssetRootScope assets(folder);
+    LogCapture quiet;
+    auto OneNodeWith = [](int count, const char* type) {
+        Json components = Json::array();
+        for (int i = 0; i < count; ++i) components.push_back({{"component", type}});
+        return Json{{"nodes", Json::array({{{"name", "N"}, {"components", components}}})}}.dump();
+    };
+    EXPECT_TRUE(LoadSceneText(OneNodeWith(16, "RectTransform"), "scenes/sixteen.json").scene);
+    ExpectRefused(LoadSceneText(OneNodeWith(17, "RectTransform"), "scenes/seventeen.json"),
+                  "node \"N\" component \"RectTransform\": more than 16 components of one type on one node");
+
+    Json heaps = Json::array();
+    for (int i = 0; i < 2; ++i) heaps.push_back({{"name", "Heap" + std::to_string(i)}, {"prefab", "prefabs/crates.json"}});
+    EXPECT_TRUE(LoadSceneText(Json{{"nodes", heaps}}.dump(), "scenes/two_heaps.json").scene);
+    heaps.push_back({{"name", "Heap2"}, {"prefab", "prefabs/crates.json"}});
+    ExpectRefused(LoadSceneText(Json{{"nodes", heaps}}.dump(), "scenes/three_heaps.json"),
+                  "node \"Heap2\" field \"prefab\": more than 2048 colliders in one file");
+    fs::remove_all(folder);
 }
 
 TEST(HostileFiles, ABadSceneIndexOrLayerTableIsRefusedWithOneLine) {

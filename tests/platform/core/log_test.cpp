@@ -36,12 +36,12 @@ TEST_F(LogConsole, ByDefaultOnlyWarningsAndErrorsReachTheConsole) {
     const std::string out = Console({{LogLevel::Info, "Selected character: Rio"},
                                      {LogLevel::Warning, "no sound"},
                                      {LogLevel::Error, "bad file"}});
-    EXPECT_EQ(out, "warning: no sound\nerror: bad file\n");
+    EXPECT_EQ(out, "harrowmark: warning: no sound\nharrowmark: error: bad file\n");
 }
 
 TEST_F(LogConsole, AVerboseRunShowsTheDebugLinesToo) {
     Log::SetConsoleLevel(LogLevel::Info);
-    EXPECT_EQ(Console({{LogLevel::Info, "Camera Canceled"}, {LogLevel::Warning, "w"}}), "Camera Canceled\nwarning: w\n");
+    EXPECT_EQ(Console({{LogLevel::Info, "Camera Canceled"}, {LogLevel::Warning, "w"}}), "Camera Canceled\nharrowmark: warning: w\n");
 }
 
 TEST_F(LogConsole, TheMirrorFileAndCapturesGetEveryLineWhateverTheConsoleShows) {

@@ -2,6 +2,11 @@
 // runs, falls as one jointed body when the animator is switched off, and is thrown by an impulse
 // on one bone.
 #include "physics_fixture.hpp"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/assets/json_fields.hpp"
 #include "platform/anim/animator.hpp"
 #include "platform/physics/character_joint.hpp"
 #include "platform/physics/physics.hpp"
@@ -123,6 +128,34 @@ TEST_F(PhysicsTest, ACharacterJointHoldsABoneToItsBodyUntilItIsSwitchedOff) {
     Get("Arm").GetComponent<CharacterJoint>()->SetEnabled(false);
     Steps(100);
     EXPECT_LT(arm.position().y, 0.3f) << "fell to the floor";
+}
+
+// Two characters standing in one spot: while their animators run, their bones and hit zones
+// are never paired (a hundred guards in one place once filled 700 MB with such pairs); a
+// character that falls as a ragdoll meets the other again.
+class RagdollPairs : public PhysicsTest {};
+
+TEST_F(RagdollPairs, AnimatedCharactersInOneSpotMeetOnlyOnceOneFalls) {
+    std::ifstream in(std::string(HARROWMARK_TEST_DIR) + "/fixtures/physics/ragdoll.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    Json scene = Json::parse(text.str());
+    Json second = scene["nodes"][1];
+    second["name"] = "Other";
+    second["components"][0]["animator"] = "Other";
+    scene["nodes"].push_back(second);
+    Load(scene.dump());
+    for (const char* enemy : {"Enemy", "Other"}) {
+        auto* recorder = Get(std::string(enemy) + "/Hips/Spine/Head/HeadZone").AddComponent<ContactRecorder>();
+        recorder->label = enemy;
+    }
+    Steps(30);
+    EXPECT_EQ(ContactsOf("Enemy").size(), 0u) << ContactLog().front();
+    EXPECT_EQ(ContactsOf("Other").size(), 0u) << ContactLog().front();
+
+    Get("Enemy").GetComponent<Animator>()->SetEnabled(false);
+    Steps(30);
+    EXPECT_FALSE(ContactsOf("Enemy").empty()) << "the falling character's head zone meets the other's bones";
 }
 
 }  // namespace

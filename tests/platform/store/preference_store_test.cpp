@@ -193,6 +193,7 @@ TEST_P(DamagedProfileTest, IsMovedAsideAndAFreshProfileBegins) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(ReadAll(aside[0]), damagedBytes);
     ASSERT_EQ(log.Lines().size(), 1u) << log.Joined();
+    EXPECT_EQ(log.Lines()[0].find('\n'), std::string::npos) << log.Lines()[0];
     EXPECT_TRUE(log.Contains(path_)) << log.Joined();
     EXPECT_TRUE(log.Contains(aside[0].filename().string())) << log.Joined();
     EXPECT_EQ(PreferenceStore::Open(path_)->GetInt("GoldCoins"), 20);
@@ -290,7 +291,7 @@ std::vector<std::string> RawRows(const std::string& path) {
 }
 
 // Whether the store reads a "key|kind|value" row of the file as that value.
-bool ReadsAsRow(const PreferenceStore& store, const std::string& row) {
+bool ReadsAsRow(PreferenceStore& store, const std::string& row) {
     const std::size_t kindAt = row.find('|') + 1;
     const std::size_t valueAt = row.find('|', kindAt) + 1;
     const std::string key = row.substr(0, kindAt - 1);
