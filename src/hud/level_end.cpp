@@ -102,7 +102,14 @@ Sequence GameUiController::BuildRevealSequence(int stars) {
     return sequence;
 }
 
+namespace {
+// A level started from its file (not from the build list) has no build index: no level comes
+// after it and no level key is its own.
+bool IsListedLevel(int buildIndex) { return buildIndex >= 1; }
+}  // namespace
+
 void GameUiController::OfferNextLevelIfAllowed(int level) {
+    if (!IsListedLevel(level)) return;
     const LevelScore::LevelLimits limits{endLevelMenu.MaxLevels, endLevelMenu.MaxPortLevels, endLevelMenu.MaxForestLevels};
     // Read after this win is saved, so the win that completes the port's three-star set
     // counts its own stars.
@@ -114,8 +121,12 @@ void GameUiController::OfferNextLevelIfAllowed(int level) {
 void GameUiController::SaveWin(int level, int gold) {
     // One commit: a game killed here keeps all of the win or none of it.
     PreferenceStore::Transaction transaction(Prefs::Store());
-    PlayerPrefsContoller::MarkLevelAsCompleted(level);
-    PlayerPrefsContoller::SetLevelStars(level, stars_);
+    // A file's level is paid and counted as a played game, but its stars are kept nowhere:
+    // no level key belongs to it, and it opens no level of the list.
+    if (IsListedLevel(level)) {
+        PlayerPrefsContoller::MarkLevelAsCompleted(level);
+        PlayerPrefsContoller::SetLevelStars(level, stars_);
+    }
     PlayerPrefsContoller::IncreaseGoldCoinsBy(gold);
     CountPlayedGame();
 }

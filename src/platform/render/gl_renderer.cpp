@@ -352,6 +352,8 @@ void GlRenderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int hei
 
 Image GlRenderer::ReadFrame() { return state_->frame.Read(); }
 
-void GlRenderer::Present(int windowWidth, int windowHeight) { state_->frame.BlitToWindow(windowWidth, windowHeight); }
+void GlRenderer::Present(const PlayedArea& area, int windowWidth, int windowHeight) {
+    state_->frame.BlitToWindow(area, windowWidth, windowHeight);
+}
 
 }  // namespace hm
