@@ -4,8 +4,10 @@
 // with something to hide behind, waypoints and guards to clear, the last one empty) shared by
 // every character's player node; guards that can die and whose patrol and tracking orders
 // index waypoints that exist under the guard; star
-// thresholds in order and within reach; and a camera that sees where the player starts and
-// each position it follows the player to.
+// thresholds in order and within reach; a camera that sees where the player starts and
+// each position it follows the player to; and a HUD that keeps clear of the play: on a 9:16
+// and a 9:20 screen no control stands over the player hiding at a position or over a guard's
+// head as the level starts (level_hud_clearance.hpp).
 //
 // The checks read a loaded scene that has not been woken (nothing has run yet), so they see
 // the level exactly as its file describes it. Each problem names the node it is about.

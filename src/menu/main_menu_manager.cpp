@@ -215,10 +215,11 @@ void MainMenuManager::Start() {
     InitForestEnviroenment();
     // 11.
     InitProgressRewardButtons();
-    // 12. the review request, after three level ends
+    // 12. the review request, after three level ends: a modal message over the dimming layer,
+    // so nothing under it takes a tap before it is answered.
     if (ZorvikPlayerPrefs::GetInt(kReviewedKey) == 0 &&
         ZorvikPlayerPrefs::GetInt(Keys::PlayedGames) >= kPlayedGamesBeforeReview) {
-        slides_.Scale(uiComponents.reviewMessage.Get(), 1, uiComponents.transitionSpeed);
+        OpenModal(uiComponents.reviewMessage.Get(), kModalAlpha);
         currentMenu = CurrentMenu::reviewMessage;
         ZorvikPlayerPrefs::SetInt(Keys::PlayedGames, 0);
     }
@@ -280,13 +281,14 @@ void MainMenuManager::RotatePlayer() {
 // --- back --------------------------------------------------------------------------------
 
 void MainMenuManager::OnOSBackClicked() {
+    // Back under the review request answers it: later.
+    if (currentMenu == CurrentMenu::reviewMessage) return OnBackClicked();
     if (DimmingLayerActive()) return;
     if (currentMenu == CurrentMenu::Main) Application::Quit();
     OnBackClicked();
 }
 
 void MainMenuManager::OnBackClicked() {
-    const float t = uiComponents.transitionSpeed;
     switch (currentMenu) {
         case CurrentMenu::Main: break;
         case CurrentMenu::Character: BackFromCharacterMenu(); break;
@@ -316,7 +318,7 @@ void MainMenuManager::OnBackClicked() {
             DisplayMainMenu();
             break;
         case CurrentMenu::reviewMessage:
-            slides_.Scale(uiComponents.reviewMessage.Get(), 0, t);
+            CloseModal(uiComponents.reviewMessage.Get());
             currentMenu = CurrentMenu::Main;
             break;
     }

@@ -45,6 +45,8 @@ void MainMenuManager::BuildLevelButtons() {
         if (!grid) continue;  // the scene lists its buttons itself
         const std::vector<int> levels = SceneManager::LevelsOfEnvironment(grid->environment);
         environment->Levels = grid->Build(levels, *this, [this](int level) { OnLevelClicked(level); });
+        // The grid opens on the page of the next level to play.
+        grid->ShowPageOf(PlayerPrefsContoller::GetReachedLevel());
         environment->TotalLevelsCount = static_cast<int>(levels.size());
         numbered.insert(numbered.end(), levels.begin(), levels.end());
     }

@@ -13,9 +13,7 @@
 
 #include "hud/game_ui_controller.hpp"
 #include "platform/app/engine.hpp"
-#include "platform/app/input_script.hpp"
 #include "platform/assets/scene_manager.hpp"
-#include "platform/core/input.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/screen.hpp"
@@ -29,6 +27,7 @@
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
+#include "support/screen_taps.hpp"
 
 namespace hm {
 namespace {
@@ -124,11 +123,12 @@ public:
     const std::vector<SeenControl>& seen() const { return seen_; }
 
 private:
-    // A graphic that reaches over the top or the bottom of the screen is a panel left half shown.
+    // A graphic that takes taps and reaches over the top or the bottom of the screen is a panel
+    // left half shown.
     void CheckDrawn(const ui::Graphic& graphic, bool abovePointerLayer, const Rect& screen) {
         const RectTransform* rt = graphic.rectTransform();
         const Canvas* canvas = graphic.canvas();
-        if (!abovePointerLayer || !rt || !canvas || !canvas->IsScreenSpace() || graphic.color.a <= 0 ||
+        if (!abovePointerLayer || !graphic.raycastTarget || !rt || !canvas || !canvas->IsScreenSpace() || graphic.color.a <= 0 ||
             !ShownAtAll(graphic.node()))
             return;
         const Rect r = rt->ScreenRect();
@@ -210,25 +210,22 @@ protected:
 
     // A player's tap at the centre of the node, then the menus' transitions end.
     void Tap(const std::string& path) {
-        const std::optional<Vector2> point = InputScript::ScreenPointOfNode(path);
-        ASSERT_TRUE(point) << path << " is not on screen (" << GetParam().name << ")";
-        for (InputEventType type : {InputEventType::PointerDown, InputEventType::PointerUp}) {
-            InputEvent e;
-            e.type = type;
-            e.position = *point;
-            Input::Push(e);
-        }
+        ASSERT_TRUE(testing::QueueTap(path)) << path << " is not on screen (" << GetParam().name << ")";
         Settle();
     }
     void Back() {
-        InputEvent e;
-        e.type = InputEventType::KeyDown;
-        e.key = KeyCode::Escape;
-        Input::Push(e);
+        testing::QueueBackKey();
         Settle();
     }
 
-    ScreenCheck Check(const std::string& state) { return ScreenCheck(state, GetParam().name); }
+    // Checks the screen, and that the state shows the control it is about.
+    void Check(const std::string& state, const std::string& shownControl = "") {
+        const ScreenCheck check(state, GetParam().name);
+        if (shownControl.empty()) return;
+        const auto& seen = check.seen();
+        EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [&](const SeenControl& c) { return c.node->Path() == shownControl; }))
+            << shownControl << " is not seen in " << state << " (" << GetParam().name << ")";
+    }
 
     std::unique_ptr<PreferenceStore> store_;
     Engine engine_;
@@ -248,28 +245,32 @@ TEST_P(MenuLayout, EveryStateOfTheMenuFitsTheScreen) {
     WellIntoTheGame(30);
     ASSERT_EQ(SceneManager::LoadNow(0), "");
     Settle();
-    Check("Main");
+    Check("Main", "Canvas/Main/Play");
 
     Tap("Canvas/Main/Characters");
-    Check("Character");
+    Check("Character", "Canvas/Browser/Select");
     Tap("Canvas/Browser/Next");
     Tap("Canvas/Browser/Select");
-    Check("Character, the buy message");
+    Check("Character, the buy message", "Canvas/Overlay/BuyMessage/Close");
     Tap("Canvas/Overlay/BuyMessage/Close");
     Tap("Canvas/Back");
 
     Tap("Canvas/Main/Play");
     Check("Environement");
     Tap("Environments/ThePort/UI/Button");
-    Check("LevelsPort");
+    Check("LevelsPort, the page of the next level", "Canvas/PortLevels/Level_25");
+    Tap("Canvas/PortLevels/PreviousPage");
+    Check("LevelsPort, the first page", "Canvas/PortLevels/Level_1");
     Back();
     Tap("Environments/TheForest/UI/Button");
-    Check("LevelsForest");
+    Check("LevelsForest, the page of the next level", "Canvas/ForestLevels/Level_30");
+    Tap("Canvas/ForestLevels/NextPage");
+    Check("LevelsForest, the last page", "Canvas/ForestLevels/Level_50");
     Back();
     Back();
 
     Tap("Canvas/Main/Shop");
-    Check("shop");
+    Check("shop", "Canvas/ShopPanel/SuperShoot");
     Tap("Canvas/ShopPanel/GuardInfo");
     Check("shop, the guard's card");
     Tap("Canvas/Overlay/InfoMessage/Close");
@@ -279,11 +280,11 @@ TEST_P(MenuLayout, EveryStateOfTheMenuFitsTheScreen) {
     Back();
 
     Tap("Canvas/Main/Progress");
-    Check("progress");
+    Check("progress", "Canvas/ProgressPanel/Reward3");
     Back();
 
     Tap("Canvas/Main/Settings");
-    Check("Settings");
+    Check("Settings", "Canvas/Overlay/SettingsPanel/Close");
     Tap("Canvas/Overlay/SettingsPanel/Close");
     Check("Main, after the settings");
 }
@@ -292,7 +293,7 @@ TEST_P(MenuLayout, TheReviewRequestFitsTheScreen) {
     ZorvikPlayerPrefs::SetInt(PlayerPrefsKeys::PlayedGames, 3);
     ASSERT_EQ(SceneManager::LoadNow(0), "");
     Settle();
-    Check("reviewMessage");
+    Check("reviewMessage", "Canvas/ReviewMessage/Later");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout, ::testing::ValuesIn(Shapes()), NameOf);
