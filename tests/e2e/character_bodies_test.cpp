@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/animator.hpp"
 #include "platform/app/scene_dump.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/core/node.hpp"
@@ -120,7 +121,8 @@ Json CurrentBodies() {
     for (const std::string& path : kPrefabs) {
         const Node* root = AssetDatabase::LoadPrefab(path);
         Json nodes = Json::object();
-        if (root) RecordNode(DumpNode(*root), bones, nodes);
+        // Only an animated figure has bones; a bystander's "Head" is just a part.
+        if (root) RecordNode(DumpNode(*root), root->GetComponent<Animator>() ? bones : std::set<std::string>{}, nodes);
         record["prefabs"][path] = root ? nodes : Json("missing");
     }
     std::vector<std::string> settings = kSettings;
