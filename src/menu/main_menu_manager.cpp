@@ -108,6 +108,7 @@ void MainMenuManager::UIComponents::Fields(FieldVisitor& f) {
     f("musicSlider", musicSlider);
     f("soundsSlider", soundsSlider);
     f("GameQuality", GameQuality);
+    f("title", title);
 }
 
 void MainMenuManager::CharactersSettings::Character::Fields(FieldVisitor& f) {
@@ -233,6 +234,7 @@ void MainMenuManager::RecordRestPositions() {
         &ui.btnSelect,   &ui.btnNext,     &ui.btnPrevious,  &cameraMovement.camera,
         &levelsSettings.thePort.LevelsList, &levelsSettings.theForest.LevelsList};
     for (const Ref<Node>* node : sliding) slides_.Record(node->Get());
+    if (const Node* title = ui.title.Get()) titleScale_ = title->localScale().x;
 }
 
 void MainMenuManager::InitCallback() {
@@ -337,6 +339,7 @@ void MainMenuManager::HideMainMenu() {
     slides_.Slide(ui.btnShare.Get(), Axis::X, kShareButtonOut, t);
     slides_.Scale(ui.btnBonus.Get(), 0, t);
     slides_.Slide(ui.btnProgress.Get(), Axis::X, kProgressButtonOut, t);
+    slides_.Scale(ui.title.Get(), 0, t);
 }
 
 void MainMenuManager::DisplayMainMenu() {
@@ -347,6 +350,7 @@ void MainMenuManager::DisplayMainMenu() {
         slides_.Slide(node, Axis::X, 0, t);
     slides_.Slide(ui.btnPlay.Get(), Axis::Y, 0, t);
     slides_.Scale(ui.btnBonus.Get(), 1, t);
+    slides_.Scale(ui.title.Get(), titleScale_, t);
     currentMenu = CurrentMenu::Main;
 }
 

@@ -80,6 +80,9 @@ public:
         Ref<Node> settingsPanel;
         Ref<ui::Slider> musicSlider, soundsSlider;
         Ref<ui::Dropdown> GameQuality;  // 0 shadows off, 1 on
+        // The game's title on the set: it gives way (shrinks away) while a menu other than the
+        // main screen shows, so no panel or model stands over it.
+        Ref<Node> title;
         void Fields(FieldVisitor& f);
     };
 
@@ -293,6 +296,7 @@ private:
 
     MenuSlides slides_;
     Tween dimming_;      // the dimming layer's fade in or out
+    float titleScale_ = 1;  // the title's scale on the main screen, as the scene sets it
     Tween priceChange_;  // the select button's price shrinking, changing and growing back
     // A watched video's bonus waits to be confirmed; confirming takes it once.
     bool bonusRewardPending_ = false;

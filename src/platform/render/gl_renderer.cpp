@@ -269,7 +269,7 @@ struct GlRenderer::State {
             ShadowFrustumInput in;
             in.cameraPosition = camera.node().position();
             in.cameraRotation = camera.node().rotation();
-            in.fieldOfView = camera.fieldOfView;
+            in.fieldOfView = camera.viewFieldOfView();
             in.aspect = camera.aspect();
             in.nearPlane = camera.nearClipPlane;
             in.shadowDistance = std::min(options.shadowDistance, camera.farClipPlane);

@@ -112,8 +112,8 @@ void Canvas::UpdatePose() {
         const Camera& cam = *worldCamera;
         const Node& eye = cam.node();
         float distance = planeDistance > cam.nearClipPlane ? planeDistance : cam.nearClipPlane + 0.01f;
-        float viewHeight = cam.orthographic ? 2 * cam.orthographicSize
-                                            : 2 * distance * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad);
+        float viewHeight = cam.orthographic ? 2 * cam.viewOrthographicSize()
+                                            : 2 * distance * std::tan(cam.viewFieldOfView() * 0.5f * kDeg2Rad);
         position = eye.position() + eye.forward() * distance;
         rotation = eye.rotation();
         worldScale = viewHeight / static_cast<float>(Screen::height()) * s;
