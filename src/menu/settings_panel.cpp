@@ -37,7 +37,7 @@ void NotificationsToggle::Start() {
 }
 
 void MainMenuManager::OnSettingsClicked() {
-    OpenModal(uiComponents.settingsPanel.Get(), kModalAlpha);
+    modals_.Open(uiComponents.settingsPanel.Get());
     PlayMenuClick();
     currentMenu = CurrentMenu::Settings;
 }
@@ -68,7 +68,7 @@ void MainMenuManager::OnShareClicked() { ZorvikShare::ShareGameLink(*this); }
 
 void MainMenuManager::RequestReview() {
     ZorvikPlayerPrefs::SetInt(kReviewedKey, 1);
-    CloseModal(uiComponents.reviewMessage.Get());
+    modals_.Close(uiComponents.reviewMessage.Get());
     currentMenu = CurrentMenu::Main;
     StoreReview::OpenStorePage();
 }

@@ -206,6 +206,22 @@ int PlayerPrefsContoller::GetCurrentStars() {
     return total;
 }
 
+void PlayerPrefsContoller::SaveLevelWin(int level, int stars, int gold) {
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    // A level started from its file has no build index: it is paid and counted, but no level
+    // key belongs to it and it opens no level of the list.
+    if (level >= 1) {
+        MarkLevelAsCompleted(level);
+        SetLevelStars(level, stars);
+    }
+    IncreaseGoldCoinsBy(gold);
+    CountPlayedGame();
+}
+
+void PlayerPrefsContoller::CountPlayedGame() {
+    Prefs::SetInt(Keys::PlayedGames, Prefs::GetInt(Keys::PlayedGames) + 1);
+}
+
 void PlayerPrefsContoller::IncreaseGoldCoinsBy(int goldCount) {
     AddTo(Keys::GoldCoins, goldCount);
     ProfileBalances::Changed();

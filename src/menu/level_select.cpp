@@ -1,11 +1,10 @@
-// The environment choice and the level grids: the port and the forest (opened by stars),
-// their progress labels, and level buttons with locks, stars and the sparkling next level.
+#include "menu/level_select.hpp"
+
 #include <algorithm>
 #include <string>
 
 #include "menu/level_grid.hpp"
 #include "menu/main_menu_manager.hpp"
-#include "platform/assets/method_registry.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/box_collider.hpp"
@@ -16,11 +15,6 @@
 #include "profile/player_prefs_contoller.hpp"
 
 namespace hm {
-
-HM_REGISTER_METHOD(MainMenuManager, OnPlayClicked)
-HM_REGISTER_METHOD(MainMenuManager, OnEnvironementClicked)
-HM_REGISTER_METHOD(MainMenuManager, OnLevelClicked)
-
 namespace {
 
 using Axis = MenuSlides::Axis;
@@ -37,14 +31,15 @@ void SetText(const Ref<ui::Text>& label, const std::string& text) {
 
 // --- the level buttons from the level list -------------------------------------------------
 
-void MainMenuManager::BuildLevelButtons() {
+void LevelSelect::BuildLevelButtons() {
+    auto& settings = menu_.levelsSettings;
     std::vector<int> numbered;  // the built buttons' levels, port first
-    for (LevelsSettings::Envroenemnts* environment : {&levelsSettings.thePort, &levelsSettings.theForest}) {
+    for (MainMenuManager::LevelsSettings::Envroenemnts* environment : {&settings.thePort, &settings.theForest}) {
         Node* list = environment->LevelsList.Get();
         LevelGrid* grid = list ? list->GetComponent<LevelGrid>() : nullptr;
         if (!grid) continue;  // the scene lists its buttons itself
         const std::vector<int> levels = SceneManager::LevelsOfEnvironment(grid->environment);
-        environment->Levels = grid->Build(levels, *this, [this](int level) { OnLevelClicked(level); });
+        environment->Levels = grid->Build(levels, menu_, [this](int level) { menu_.OnLevelClicked(level); });
         // The grid opens on the page of the next level to play.
         grid->ShowPageOf(PlayerPrefsContoller::GetReachedLevel());
         environment->TotalLevelsCount = static_cast<int>(levels.size());
@@ -53,27 +48,29 @@ void MainMenuManager::BuildLevelButtons() {
     // The grids read a button's locks and stars as level LevelsIdsStarsFrom + its place, the
     // forest's on from the port's: a list that numbers them otherwise is worth a warning.
     for (std::size_t k = 0; k < numbered.size(); ++k)
-        if (numbered[k] != levelsSettings.LevelsIdsStarsFrom + static_cast<int>(k)) {
+        if (numbered[k] != settings.LevelsIdsStarsFrom + static_cast<int>(k)) {
             Log::Warning("scenes/index.json: the port's and then the forest's levels should run on from level " +
-                         std::to_string(levelsSettings.LevelsIdsStarsFrom) + " without a gap");
+                         std::to_string(settings.LevelsIdsStarsFrom) + " without a gap");
             break;
         }
 }
 
 // --- labels and the forest's lock ----------------------------------------------------------
 
-void MainMenuManager::InitLevels() {
-    const int N = levelsSettings.thePort.TotalLevelsCount;
-    const int F = levelsSettings.theForest.TotalLevelsCount;
+void LevelSelect::InitLevels() {
+    auto& settings = menu_.levelsSettings;
+    const int N = settings.thePort.TotalLevelsCount;
+    const int F = settings.theForest.TotalLevelsCount;
     const int R = PlayerPrefsContoller::GetReachedLevel();
-    SetText(levelsSettings.thePort.Progress, std::to_string(std::min(R, N)) + "/" + std::to_string(N));
+    SetText(settings.thePort.Progress, std::to_string(std::min(R, N)) + "/" + std::to_string(N));
     // Past both environments every forest level is reached: the label reads full, not empty.
     const int forestReached = R > N ? std::min(R - N, F) : 0;
-    SetText(levelsSettings.theForest.Progress, std::to_string(forestReached) + "/" + std::to_string(F));
+    SetText(settings.theForest.Progress, std::to_string(forestReached) + "/" + std::to_string(F));
 }
 
-void MainMenuManager::InitForestEnviroenment() {
-    LevelsSettings::Envroenemnts& forest = levelsSettings.theForest;
+void LevelSelect::InitForestEnviroenment() {
+    auto& settings = menu_.levelsSettings;
+    MainMenuManager::LevelsSettings::Envroenemnts& forest = settings.theForest;
     const int S = PlayerPrefsContoller::GetCurrentStars();
     SetText(forest.RequiredStart_current, std::to_string(S));
     if (S < forest.requiredStars_amount) {
@@ -81,11 +78,12 @@ void MainMenuManager::InitForestEnviroenment() {
     } else {
         OpenForest();
     }
-    if (DevMode) OpenForest();
+    if (menu_.DevMode) OpenForest();
 }
 
-void MainMenuManager::OpenForest() {
-    LevelsSettings::Envroenemnts& forest = levelsSettings.theForest;
+void LevelSelect::OpenForest() {
+    auto& settings = menu_.levelsSettings;
+    MainMenuManager::LevelsSettings::Envroenemnts& forest = settings.theForest;
     if (Node* label = forest.Requiredlabel.Get()) label->SetActive(false);
     if (ui::Button* button = forest.EnviroenemntButton.Get()) button->interactable = true;
     Node* root = forest.transform.Get();
@@ -106,97 +104,122 @@ void MainMenuManager::OpenForest() {
 
 // --- the environment choice ----------------------------------------------------------------
 
-void MainMenuManager::OnPlayClicked() {
-    HideMainMenu();
+void LevelSelect::OnPlayClicked() {
+    menu_.HideMainMenu();
     DisplayEnvironementMenu();
-    PlayMenuClick();
+    menu_.PlayMenuClick();
 }
 
-void MainMenuManager::DisplayEnvironementMenu() {
-    slides_.Slide(cameraMovement.camera.Get(), Axis::Z, levelsSettings.CameraZMovevement,
-                  levelsSettings.transitionSpeed);
-    slides_.Slide(uiComponents.btnBack.Get(), Axis::X, kBackButtonIn, uiComponents.transitionSpeed);
-    currentMenu = CurrentMenu::Environement;
+void LevelSelect::DisplayEnvironementMenu() {
+    auto& overlay = menu_.uiComponents;
+    auto& settings = menu_.levelsSettings;
+    auto& slides = menu_.slides_;
+    slides.Slide(menu_.cameraMovement.camera.Get(), Axis::Z, settings.CameraZMovevement,
+                  settings.transitionSpeed);
+    slides.Slide(overlay.btnBack.Get(), Axis::X, MainMenuManager::kBackButtonIn, overlay.transitionSpeed);
+    menu_.currentMenu = CurrentMenu::Environement;
     DisplayEnvironement();
 }
 
-void MainMenuManager::BackFromEnviroenemntsMenu() {
-    slides_.Slide(cameraMovement.camera.Get(), Axis::Z, 0, levelsSettings.transitionSpeed);
-    DisplayMainMenu();
-    slides_.Slide(uiComponents.btnBack.Get(), Axis::X, 0, uiComponents.transitionSpeed);
+void LevelSelect::BackFromEnviroenemntsMenu() {
+    auto& overlay = menu_.uiComponents;
+    auto& settings = menu_.levelsSettings;
+    auto& slides = menu_.slides_;
+    slides.Slide(menu_.cameraMovement.camera.Get(), Axis::Z, 0, settings.transitionSpeed);
+    menu_.DisplayMainMenu();
+    slides.Slide(overlay.btnBack.Get(), Axis::X, 0, overlay.transitionSpeed);
     HideEnviroenements();
 }
 
-void MainMenuManager::DisplayEnvironement() {
-    slides_.Scale(levelsSettings.thePort.transform.Get(), kEnvironmentShownScale, uiComponents.transitionSpeed);
-    slides_.Scale(levelsSettings.theForest.transform.Get(), kEnvironmentShownScale, uiComponents.transitionSpeed);
+void LevelSelect::DisplayEnvironement() {
+    auto& overlay = menu_.uiComponents;
+    auto& settings = menu_.levelsSettings;
+    auto& slides = menu_.slides_;
+    slides.Scale(settings.thePort.transform.Get(), kEnvironmentShownScale, overlay.transitionSpeed);
+    slides.Scale(settings.theForest.transform.Get(), kEnvironmentShownScale, overlay.transitionSpeed);
 }
 
-void MainMenuManager::HideEnviroenements() {
-    slides_.Scale(levelsSettings.thePort.transform.Get(), 0, uiComponents.transitionSpeed);
-    slides_.Scale(levelsSettings.theForest.transform.Get(), 0, uiComponents.transitionSpeed);
+void LevelSelect::HideEnviroenements() {
+    auto& overlay = menu_.uiComponents;
+    auto& settings = menu_.levelsSettings;
+    auto& slides = menu_.slides_;
+    slides.Scale(settings.thePort.transform.Get(), 0, overlay.transitionSpeed);
+    slides.Scale(settings.theForest.transform.Get(), 0, overlay.transitionSpeed);
 }
 
-void MainMenuManager::checkPreviewedObject() {
-    if (currentMenu != CurrentMenu::Environement) return;
-    const Node* model = previewSettings.objectToPreview.Get();
+void LevelSelect::checkPreviewedObject() {
+    if (menu_.currentMenu != CurrentMenu::Environement) return;
+    const Node* model = menu_.previewSettings.objectToPreview.Get();
     if (!model) return;
     if (model->CompareTag(kPortTag)) OnEnvironementClicked(0);
     else if (model->CompareTag(kForestTag)) OnEnvironementClicked(1);
 }
 
-void MainMenuManager::OnEnvironementClicked(int EnviroenemntId) {
+void LevelSelect::OnEnvironementClicked(int EnviroenemntId) {
     if (EnviroenemntId == 1) {
-        currentMenu = CurrentMenu::LevelsForest;
+        menu_.currentMenu = CurrentMenu::LevelsForest;
         DisplayForestLevels();
         HideEnviroenements();
     } else if (EnviroenemntId == 0) {
-        currentMenu = CurrentMenu::LevelsPort;
+        menu_.currentMenu = CurrentMenu::LevelsPort;
         DisplayPortLevels();
         HideEnviroenements();
     }
-    PlayMenuClick();
+    menu_.PlayMenuClick();
 }
 
 // --- the grids -----------------------------------------------------------------------------
 
-void MainMenuManager::DisplayPortLevels() {
-    if (!portLevelsInited) {
+void LevelSelect::DisplayPortLevels() {
+    auto& settings = menu_.levelsSettings;
+    if (!menu_.portLevelsInited) {
         InitThePortLevels();
-        portLevelsInited = true;
+        menu_.portLevelsInited = true;
     }
-    SlideLevelListIn(levelsSettings.thePort.LevelsList.Get());
+    SlideLevelListIn(settings.thePort.LevelsList.Get());
 }
 
-void MainMenuManager::HidePortLevels() {
-    slides_.Slide(levelsSettings.thePort.LevelsList.Get(), Axis::Y, 0, uiComponents.transitionSpeed);
+void LevelSelect::HidePortLevels() {
+    auto& overlay = menu_.uiComponents;
+    auto& settings = menu_.levelsSettings;
+    auto& slides = menu_.slides_;
+    slides.Slide(settings.thePort.LevelsList.Get(), Axis::Y, 0, overlay.transitionSpeed);
 }
 
-void MainMenuManager::DisplayForestLevels() {
-    if (!forestLevelsInited) {
+void LevelSelect::DisplayForestLevels() {
+    auto& settings = menu_.levelsSettings;
+    if (!menu_.forestLevelsInited) {
         InitTheForestLevels();
-        forestLevelsInited = true;
+        menu_.forestLevelsInited = true;
     }
-    SlideLevelListIn(levelsSettings.theForest.LevelsList.Get());
+    SlideLevelListIn(settings.theForest.LevelsList.Get());
 }
 
-void MainMenuManager::HideforestLevels() {
-    slides_.Slide(levelsSettings.theForest.LevelsList.Get(), Axis::Y, 0, uiComponents.transitionSpeed);
+void LevelSelect::HideforestLevels() {
+    auto& overlay = menu_.uiComponents;
+    auto& settings = menu_.levelsSettings;
+    auto& slides = menu_.slides_;
+    slides.Slide(settings.theForest.LevelsList.Get(), Axis::Y, 0, overlay.transitionSpeed);
 }
 
-void MainMenuManager::SlideLevelListIn(Node* list) {
+void LevelSelect::SlideLevelListIn(Node* list) {
+    auto& overlay = menu_.uiComponents;
+    auto& slides = menu_.slides_;
     if (list) list->SetActive(true);
-    slides_.Slide(list, Axis::Y, kPanelIn, uiComponents.transitionSpeed);
+    slides.Slide(list, Axis::Y, MainMenuManager::kPanelIn, overlay.transitionSpeed);
 }
 
-void MainMenuManager::InitThePortLevels() { InitGrid(levelsSettings.thePort.Levels, levelsSettings.LevelsIdsStarsFrom); }
-
-void MainMenuManager::InitTheForestLevels() {
-    const int portButtons = static_cast<int>(levelsSettings.thePort.Levels.size());
-    InitGrid(levelsSettings.theForest.Levels, levelsSettings.LevelsIdsStarsFrom + portButtons);
+void LevelSelect::InitThePortLevels() {
+    InitGrid(menu_.levelsSettings.thePort.Levels, menu_.levelsSettings.LevelsIdsStarsFrom);
 }
 
-void MainMenuManager::InitGrid(const std::vector<Ref<Node>>& buttons, int firstLevel) {
+void LevelSelect::InitTheForestLevels() {
+    auto& settings = menu_.levelsSettings;
+    const int portButtons = static_cast<int>(settings.thePort.Levels.size());
+    InitGrid(settings.theForest.Levels, settings.LevelsIdsStarsFrom + portButtons);
+}
+
+void LevelSelect::InitGrid(const std::vector<Ref<Node>>& buttons, int firstLevel) {
     const int R = PlayerPrefsContoller::GetReachedLevel();
     for (std::size_t k = 0; k < buttons.size(); ++k) {
         Node* button = buttons[k].Get();
@@ -204,7 +227,7 @@ void MainMenuManager::InitGrid(const std::vector<Ref<Node>>& buttons, int firstL
         const int L = firstLevel + static_cast<int>(k);
         auto* clickable = button->GetComponent<ui::Button>();
         Node* locked = button->FindChild("Locked");
-        const bool open = L <= R || DevMode;
+        const bool open = L <= R || menu_.DevMode;
         if (clickable) clickable->interactable = open;
         if (locked) locked->SetActive(!open);
         if (!open) continue;
@@ -213,7 +236,7 @@ void MainMenuManager::InitGrid(const std::vector<Ref<Node>>& buttons, int firstL
     }
 }
 
-void MainMenuManager::ShowStars(Node& button, int level) {
+void LevelSelect::ShowStars(Node& button, int level) {
     Node* stars = button.FindChild("Stars");
     if (!stars) return;
     const int s = PlayerPrefsContoller::GetLevelStars(level);
@@ -221,14 +244,14 @@ void MainMenuManager::ShowStars(Node& button, int level) {
     for (int i = 0; i < s && i < static_cast<int>(images.size()); ++i) images[static_cast<std::size_t>(i)]->SetEnabled(true);
 }
 
-void MainMenuManager::AddHighlight(Node& button) {
+void LevelSelect::AddHighlight(Node& button) {
     auto* shine = button.GetComponent<ui::ShineHighlight>();
     if (!shine) shine = button.AddComponent<ui::ShineHighlight>();
     if (!shine || !shine->Play()) Log::Info("Error is here.");
 }
 
-void MainMenuManager::OnLevelClicked(int LevelID) {
-    PlayMenuClick();
+void LevelSelect::OnLevelClicked(int LevelID) {
+    menu_.PlayMenuClick();
     SceneManager::LoadScene(LevelID);
 }
 
