@@ -80,9 +80,10 @@ bool ScreenFractionOf(const Camera& camera, Vector3 eye, Vector3 world, float as
     const Quaternion rotation = camera.node().rotation();
     const float depth = Vector3::Dot(world - eye, rotation * Vector3::forward());
     if (depth <= camera.nearClipPlane || depth >= camera.farClipPlane) return false;
-    Matrix4 projection = Matrix4::Perspective(camera.fieldOfView, aspect, camera.nearClipPlane, camera.farClipPlane);
+    Matrix4 projection =
+        Matrix4::Perspective(camera.FieldOfViewOn(aspect), aspect, camera.nearClipPlane, camera.farClipPlane);
     if (camera.orthographic) {
-        const float h = camera.orthographicSize, w = h * aspect;
+        const float h = camera.OrthographicSizeOn(aspect), w = h * aspect;
         projection = Matrix4::Orthographic(-w, w, -h, h, camera.nearClipPlane, camera.farClipPlane);
     }
     const Vector3 ndc = (projection * Matrix4::LookFrom(eye, rotation)).MultiplyPoint(world);

@@ -35,8 +35,9 @@ struct HudControl {
 // this shape, laid out by their anchors against the canvas's scale rule.
 std::vector<HudControl> HudControlsAtStart(const Scene& scene, float aspect);
 
-// Where a camera standing at `eye` (with its own rotation and lens) shows a world point, in
-// fractions of a screen of this shape; none behind it or outside its clip range.
+// Where a camera standing at `eye` (with its own rotation and lens, widened as it widens on a
+// screen narrower than its narrowestAspect) shows a world point, in fractions of a screen of
+// this shape; none behind it or outside its clip range.
 bool ScreenFractionOf(const Camera& camera, Vector3 eye, Vector3 world, float aspect, Vector2& out);
 
 // The control the screen point lies under (with a margin, in fractions of the screen's width),

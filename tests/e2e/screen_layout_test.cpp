@@ -187,23 +187,37 @@ private:
 
 // --- driving the game ----------------------------------------------------------------------------
 
-class ScreenLayout : public ::testing::TestWithParam<ScreenShape> {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(SceneManager::LoadIndex());
-        const ScreenShape& shape = GetParam();
-        Screen::SetSize(shape.width, shape.height);
-        Screen::SetSafeAreaInsets(shape.insets);
+// A player past the training with a profile in memory, on a 540 × 960 screen; the scenes, the
+// profile and the screen are put back afterwards.
+class PlayerOnScreen {
+public:
+    PlayerOnScreen() {
+        EXPECT_TRUE(SceneManager::LoadIndex());
         ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
         store_ = PreferenceStore::InMemory();
         ZorvikPlayerPrefs::SetStore(store_.get());
         PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
+        Screen::SetSize(540, 960);
     }
-    void TearDown() override {
+    ~PlayerOnScreen() {
         SceneManager::Shutdown();
         ZorvikPlayerPrefs::SetStore(nullptr);
         Screen::SetSafeAreaInsets({});
         Screen::SetSize(540, 960);
+    }
+    PlayerOnScreen(const PlayerOnScreen&) = delete;
+    PlayerOnScreen& operator=(const PlayerOnScreen&) = delete;
+
+private:
+    std::unique_ptr<PreferenceStore> store_;
+};
+
+class ScreenLayout : public ::testing::TestWithParam<ScreenShape> {
+protected:
+    void SetUp() override {
+        const ScreenShape& shape = GetParam();
+        Screen::SetSize(shape.width, shape.height);
+        Screen::SetSafeAreaInsets(shape.insets);
     }
 
     void Settle(int frames = 50) { engine_.RunFrames(frames); }
@@ -227,8 +241,8 @@ protected:
             << shownControl << " is not seen in " << state << " (" << GetParam().name << ")";
     }
 
-    std::unique_ptr<PreferenceStore> store_;
     Engine engine_;
+    PlayerOnScreen player_;  // put back before the engine goes
 };
 
 // A player well into the game: the port won up to level 30 with three stars each (the forest
@@ -300,15 +314,7 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MenuLayout, ::testing::ValuesIn(Shapes()), Name
 
 // Every level of the build list (the training too) at every shape: while playing, paused, and
 // at its end. One load per level; the screen changes under it as a resized window's does.
-class LevelLayout : public ::testing::TestWithParam<int> {
-protected:
-    void TearDown() override {
-        SceneManager::Shutdown();
-        ZorvikPlayerPrefs::SetStore(nullptr);
-        Screen::SetSafeAreaInsets({});
-        Screen::SetSize(540, 960);
-    }
-};
+class LevelLayout : public ::testing::TestWithParam<int> {};
 
 std::vector<int> ListedLevels() {
     std::vector<int> levels;
@@ -324,15 +330,10 @@ void ToShape(const ScreenShape& shape, Engine& engine) {
 }
 
 TEST_P(LevelLayout, ItsHudFitsEveryScreenWhilePlayingPausedAndAtTheEnd) {
-    ASSERT_TRUE(SceneManager::LoadIndex());
-    ZorvikPlayerPrefs::SetKeys(BuiltInProfileKeys());
-    auto store = PreferenceStore::InMemory();
-    ZorvikPlayerPrefs::SetStore(store.get());
-    PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh();
-    Screen::SetSize(540, 960);
+    Engine engine;
+    const PlayerOnScreen player;
     const int level = GetParam();
     ASSERT_EQ(SceneManager::LoadNow(level), "");
-    Engine engine;
     engine.RunFrames(2);
     GameUiController* hud = GameUiController::Instance.Get();
     ASSERT_NE(hud, nullptr) << "level " << level << " has no HUD";
@@ -356,6 +357,30 @@ TEST_P(LevelLayout, ItsHudFitsEveryScreenWhilePlayingPausedAndAtTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(BuildList, LevelLayout, ::testing::ValuesIn(ListedLevels()),
                          [](const ::testing::TestParamInfo<int>& level) { return "Level" + std::to_string(level.param); });
+
+// The training's guide (its hand and hints) is drawn under the pause panel, not over it.
+TEST(TrainingPause, ThePausePanelDrawsOverTheGuide) {
+    Engine engine;
+    const PlayerOnScreen player;
+    ASSERT_EQ(SceneManager::LoadNow(51), "");
+    engine.RunFrames(2);
+    GameUiController* hud = GameUiController::Instance.Get();
+    ASSERT_NE(hud, nullptr);
+    hud->OnPauseButtonClicked();
+    engine.RunFrames(40);
+    const Node* guide = SceneManager::GetActiveScene()->Find("Level/Canvas/Guide");
+    const Node* panel = hud->commonUiElements.PauseMenuPanel.Get();
+    ASSERT_TRUE(guide && panel);
+    long lastGuide = -1, firstPanel = -1;
+    const std::vector<ui::Graphic*> drawn = ui::GraphicsInDrawOrder(ScenesOnScreen());
+    for (std::size_t i = 0; i < drawn.size(); ++i) {
+        if (IsAncestor(guide, &drawn[i]->node())) lastGuide = static_cast<long>(i);
+        if (firstPanel < 0 && IsAncestor(panel, &drawn[i]->node())) firstPanel = static_cast<long>(i);
+    }
+    ASSERT_GE(lastGuide, 0) << "the guide draws nothing";
+    ASSERT_GE(firstPanel, 0) << "the pause panel draws nothing";
+    EXPECT_GT(firstPanel, lastGuide) << "a part of the guide is drawn over the pause panel";
+}
 
 }  // namespace
 }  // namespace hm

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/screen.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "services/device_services_scene.hpp"
@@ -32,6 +34,15 @@ TEST(SafeAreaAnchors, ArePartsOfTheScreen) {
 
 class SafeAreaFitterTest : public testing::DeviceServicesTest {
 protected:
+    // A canvas with one panel below it, its rectangle anchored from `min` to `max`, fitted by
+    // the ZorvikSafeAreaFitter.
+    RectTransform* LoadFittedPanel(const std::string& min, const std::string& max) {
+        Scene* scene = Load(R"({"name": "Canvas", "components": [{"component": "Canvas"}, {"component": "RectTransform"}],
+            "children": [{"name": "Safe", "components": [
+                {"component": "RectTransform", "anchorMin": )" + min + R"(, "anchorMax": )" + max + R"(, "sizeDelta": [0, 0]},
+                {"component": "ZorvikSafeAreaFitter"}]}]})");
+        return scene->Find("Canvas/Safe")->GetComponent<RectTransform>();
+    }
     void TearDown() override {
         Screen::SetSafeAreaInsets({});
         Screen::SetSize(540, 960);
@@ -42,11 +53,7 @@ protected:
 TEST_F(SafeAreaFitterTest, APanelFitsTheInsetsOfThePreviewedNotchAtCreation) {
     Screen::SetSize(1080, 2400);
     Screen::SetSafeAreaInsets({0, 90, 0, 90});
-    Scene* scene = Load(R"({"name": "Canvas", "components": [{"component": "Canvas"}, {"component": "RectTransform"}],
-        "children": [{"name": "Safe", "components": [
-            {"component": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "sizeDelta": [0, 0]},
-            {"component": "ZorvikSafeAreaFitter"}]}]})");
-    auto* rect = scene->Find("Canvas/Safe")->GetComponent<RectTransform>();
+    RectTransform* rect = LoadFittedPanel("[0.5, 0.5]", "[0.5, 0.5]");
     EXPECT_NEAR(rect->anchorMin().y, 0.0375f, 1e-6f);
     EXPECT_NEAR(rect->anchorMax().y, 0.9625f, 1e-6f);
     const Rect fitted = rect->ScreenRect();
@@ -60,11 +67,7 @@ TEST_F(SafeAreaFitterTest, APanelFitsTheInsetsOfThePreviewedNotchAtCreation) {
 TEST_F(SafeAreaFitterTest, APanelFitsAgainWhenTheScreenOrItsSafeAreaChanges) {
     Screen::SetSize(1080, 2400);
     Screen::SetSafeAreaInsets({0, 90, 0, 90});
-    Scene* scene = Load(R"({"name": "Canvas", "components": [{"component": "Canvas"}, {"component": "RectTransform"}],
-        "children": [{"name": "Safe", "components": [
-            {"component": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-            {"component": "ZorvikSafeAreaFitter"}]}]})");
-    auto* rect = scene->Find("Canvas/Safe")->GetComponent<RectTransform>();
+    RectTransform* rect = LoadFittedPanel("[0, 0]", "[1, 1]");
     Screen::SetSafeAreaInsets({0, 0, 0, 240});
     Frames(1);
     EXPECT_NEAR(rect->anchorMin().y, 0.1f, 1e-6f);

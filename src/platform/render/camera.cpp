@@ -67,14 +67,16 @@ float WideningFor(float narrowestAspect, float aspect) {
 }
 }  // namespace
 
-float Camera::viewFieldOfView() const {
-    const float widening = WideningFor(narrowestAspect, aspect());
+float Camera::FieldOfViewOn(float screenAspect) const {
+    const float widening = WideningFor(narrowestAspect, screenAspect);
     if (widening == 1.0f) return fieldOfView;
     const float halfTan = std::tan(fieldOfView * 0.5f * kDeg2Rad) * widening;
     return std::min(2 * std::atan(halfTan) * kRad2Deg, 179.0f);
 }
 
-float Camera::viewOrthographicSize() const { return orthographicSize * WideningFor(narrowestAspect, aspect()); }
+float Camera::OrthographicSizeOn(float screenAspect) const {
+    return orthographicSize * WideningFor(narrowestAspect, screenAspect);
+}
 
 Matrix4 Camera::ProjectionMatrix() const {
     if (orthographic) {

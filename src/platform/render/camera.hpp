@@ -45,9 +45,12 @@ public:
 
     float aspect() const;
     // The vertical field of view in degrees on the current screen (fieldOfView, widened on a
-    // screen narrower than narrowestAspect), and the orthographic half height likewise.
-    float viewFieldOfView() const;
-    float viewOrthographicSize() const;
+    // screen narrower than narrowestAspect), and the orthographic half height likewise; and
+    // both on a screen of another shape (width over height).
+    float viewFieldOfView() const { return FieldOfViewOn(aspect()); }
+    float viewOrthographicSize() const { return OrthographicSizeOn(aspect()); }
+    float FieldOfViewOn(float screenAspect) const;
+    float OrthographicSizeOn(float screenAspect) const;
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix() const;
     Matrix4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }
