@@ -2,10 +2,11 @@
 // script found by harrowmark-solve, with its report) is replayed by the game binary headless,
 // with a fresh profile, and must win with three stars; a straight-shots-only solution stored
 // beside it must win too. The level templates carry solutions of their own, so a level copied
-// from one starts from a proven level. A solution's points are in the reference screen, so
-// each one wins alike on the screens of phones, tablets and a wide window (played at 3:4): the
-// three-star solutions are replayed on each. One test per level and screen, so that ctest runs
-// them side by side and a failure names the level and the screen.
+// from one starts from a proven level. Each proof wins alike on displays of 30 to 144 Hz, and
+// each three-star proof on the screens of phones, tablets and a wide window (its points are in
+// the reference screen).
+// One test per level (and rate), so that ctest runs them side by side and a failure names the
+// level.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/assets/json_fields.hpp"
@@ -27,33 +30,11 @@ namespace {
 namespace fs = std::filesystem;
 using test::ProvenLevel;
 
-struct Replay {
-    ProvenLevel proof;
-    std::string size;  // the screen it is replayed on
-};
-
-void PrintTo(const Replay& replay, std::ostream* out) {
-    test::PrintTo(replay.proof, out);
-    *out << " at " << replay.size;
-}
-
-// Every proof on the reference screen, and the three-star ones on the other shapes too.
-std::vector<Replay> Replays() {
-    std::vector<Replay> replays;
-    for (const ProvenLevel& proof : test::ProvenLevels()) {
-        replays.push_back({proof, "540x960"});
-        if (proof.linearOnly) continue;
-        for (const char* size : {"1080x1920", "1170x2532", "1080x2400", "1536x2048", "1920x1080"})
-            replays.push_back({proof, size});
-    }
-    return replays;
-}
-
-class LevelSolutions : public ::testing::TestWithParam<Replay> {};
-
-TEST_P(LevelSolutions, ItsStoredSolutionWinsWhenReplayed) {
-    const ProvenLevel& proof = GetParam().proof;
-    const std::string& size = GetParam().size;
+// Replays a proof headless, on a display simulated at `displayHz` frames a second when given
+// (the gestures at the same real times) and on a screen of `size`, and checks that it wins as
+// the solver found it did.
+void ExpectStoredSolutionWins(const ProvenLevel& proof, std::optional<int> displayHz,
+                              const std::string& size = "540x960") {
     const std::string stem = proof.Stem();
     const fs::path script = proof.Script();
     const fs::path reportFile = proof.Report();
@@ -66,31 +47,78 @@ TEST_P(LevelSolutions, ItsStoredSolutionWinsWhenReplayed) {
         << proof.level << ": " << reportFile.string() << " has no seed or frames";
     EXPECT_EQ(report.value("level", ""), proof.level) << reportFile.string() << " is the report of another level";
 
-    // A fresh profile for each replay, named by the process: checkouts run the suite at once.
-    const std::string profile =
-        testing::TempDir() + "/solution_" + stem + "_" + size + "_" + std::to_string(::getpid()) + ".sqlite";
+    // A fresh profile for each replay, named by the process and the display: checkouts and
+    // display rates run the suite at once.
+    const std::string display = displayHz ? std::to_string(*displayHz) : "";
+    const std::string profile = testing::TempDir() + "/solution_" + stem + "_" + display + "_" + size + "_" +
+                                std::to_string(::getpid()) + ".sqlite";
     std::remove(profile.c_str());
     const test::GameRun run = test::RunGameBinary(
         "--headless --size " + size + " --seed " + std::to_string(report["seed"].get<unsigned long long>()) +
-        " --frames " + std::to_string(report["frames"].get<long>()) + " --profile " + profile + " --scene-file " +
-        proof.level + " --input " + script.string());
+        " --frames " +
+        std::to_string(report["frames"].get<long>()) + " --profile " + profile + " --scene-file " + proof.level +
+        " --input " + script.string() + (displayHz ? " --display-hz " + display : ""));
     std::remove(profile.c_str());
-    ASSERT_EQ(run.exitCode, 0) << proof.level << ": " << run.out;
-    ASSERT_TRUE(run.summary.is_object()) << proof.level << ": " << run.out;
-    EXPECT_EQ(run.summary.value("outcome", ""), "won")
-        << proof.level << " is no longer won at " << size << " by " << script.string() << ": " << run.summary.dump();
+    const std::string on = (displayHz ? " on a " + display + " Hz display" : "") + " at " + size;
+    ASSERT_EQ(run.exitCode, 0) << proof.level << on << ": " << run.out;
+    ASSERT_TRUE(run.summary.is_object()) << proof.level << on << ": " << run.out;
+    EXPECT_EQ(run.summary.value("outcome", ""), "won") << proof.level << " is no longer won by " << script.string() << on
+                                                       << ": " << run.summary.dump();
     if (!proof.linearOnly) {
-        EXPECT_EQ(run.summary.value("stars", 0), 3) << proof.level << " is no longer won with three stars at " << size
-                                                    << " by " << script.string() << ": " << run.summary.dump();
+        EXPECT_EQ(run.summary.value("stars", 0), 3) << proof.level << " is no longer won with three stars by "
+                                                    << script.string() << on << ": " << run.summary.dump();
+    } else if (report.contains("stars")) {
+        EXPECT_EQ(run.summary.value("stars", 0), report.value("stars", -1)) << proof.level << on << ": other stars";
     }
     EXPECT_EQ(run.summary.value("score", -1), report.value("score", -2))
-        << proof.level << ": the replay's score is not the one the solver reported";
+        << proof.level << on << ": the replay's score is not the one the solver reported";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutions, ::testing::ValuesIn(Replays()),
-                         [](const ::testing::TestParamInfo<Replay>& replay) {
-                             const std::string& size = replay.param.size;
-                             return test::ProofTestName(replay.param.proof) + (size == "540x960" ? "" : "_" + size);
+class LevelSolutions : public ::testing::TestWithParam<ProvenLevel> {};
+
+TEST_P(LevelSolutions, ItsStoredSolutionWinsWhenReplayed) { ExpectStoredSolutionWins(GetParam(), std::nullopt); }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutions, ::testing::ValuesIn(test::ProvenLevels()),
+                         [](const ::testing::TestParamInfo<ProvenLevel>& proof) { return test::ProofTestName(proof.param); });
+
+// The same gestures at the same real times win alike on a phone that draws at another rate:
+// the game steps at 60 a second whatever the display does. One test per level and rate, so
+// that ctest spreads them over its jobs.
+class LevelSolutionsOnADisplay : public ::testing::TestWithParam<std::tuple<ProvenLevel, int>> {};
+
+TEST_P(LevelSolutionsOnADisplay, ItsStoredSolutionWinsAlike) {
+    ExpectStoredSolutionWins(std::get<0>(GetParam()), std::get<1>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(DisplayRates, LevelSolutionsOnADisplay,
+                         ::testing::Combine(::testing::ValuesIn(test::ProvenLevels()),
+                                            ::testing::Values(30, 60, 72, 90, 120, 144)),
+                         [](const ::testing::TestParamInfo<std::tuple<ProvenLevel, int>>& p) {
+                             return test::ProofTestName(std::get<0>(p.param)) + "_" +
+                                    std::to_string(std::get<1>(p.param)) + "hz";
+                         });
+
+// The same gestures win alike on every screen shape: a script's points are in the reference
+// screen and reach the screen as the canvas is scaled. The three-star proofs, on each shape.
+std::vector<ProvenLevel> ThreeStarProofs() {
+    std::vector<ProvenLevel> proofs;
+    for (const ProvenLevel& proof : test::ProvenLevels())
+        if (!proof.linearOnly) proofs.push_back(proof);
+    return proofs;
+}
+
+class LevelSolutionsOnAScreen : public ::testing::TestWithParam<std::tuple<ProvenLevel, std::string>> {};
+
+TEST_P(LevelSolutionsOnAScreen, ItsStoredSolutionWinsAlike) {
+    ExpectStoredSolutionWins(std::get<0>(GetParam()), std::nullopt, std::get<1>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelSolutionsOnAScreen,
+                         ::testing::Combine(::testing::ValuesIn(ThreeStarProofs()),
+                                            ::testing::Values("1080x1920", "1170x2532", "1080x2400", "1536x2048",
+                                                              "1920x1080")),
+                         [](const ::testing::TestParamInfo<std::tuple<ProvenLevel, std::string>>& p) {
+                             return test::ProofTestName(std::get<0>(p.param)) + "_" + std::get<1>(p.param);
                          });
 
 }  // namespace
