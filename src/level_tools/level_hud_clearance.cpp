@@ -26,12 +26,13 @@ bool IsRootCanvasNode(const Node& node) {
 Rect LaidOut(const RectTransform& rt, Vector2 canvasSize) {
     const Node* parentNode = rt.node().parent();
     const RectTransform* parent = rt.parentRectTransform();
-    const Rect parentRect = parent && parentNode && !IsRootCanvasNode(*parentNode) ? LaidOut(*parent, canvasSize)
-                                                                                    : Rect{0, 0, canvasSize.x, canvasSize.y};
+    const bool inCanvas = !parent || !parentNode || IsRootCanvasNode(*parentNode);
+    const Rect parentRect = inCanvas ? Rect{0, 0, canvasSize.x, canvasSize.y} : LaidOut(*parent, canvasSize);
     const Vector2 span = rt.anchorMax() - rt.anchorMin();
     const Vector2 size{parentRect.width * span.x + rt.sizeDelta().x, parentRect.height * span.y + rt.sizeDelta().y};
     const Vector2 pivot = rt.pivot();
-    const Vector2 reference = parentRect.PointAt({rt.anchorMin().x + span.x * pivot.x, rt.anchorMin().y + span.y * pivot.y});
+    const Vector2 reference =
+        parentRect.PointAt({rt.anchorMin().x + span.x * pivot.x, rt.anchorMin().y + span.y * pivot.y});
     const Vector2 pivotAt = reference + rt.anchoredPosition();
     return {pivotAt.x - pivot.x * size.x, pivotAt.y - pivot.y * size.y, size.x, size.y};
 }
@@ -66,11 +67,13 @@ std::vector<HudControl> HudControlsAtStart(const Scene& scene, float aspect) {
             const Rect r = LaidOut(*rt, size);
             controls.push_back({node.Path(), {r.x / size.x, r.y / size.y, r.width / size.x, r.height / size.y}});
         };
-        for (const ui::Selectable* control : hud->node().GetComponentsInChildren<ui::Selectable>()) add(control->node());
+        for (const ui::Selectable* control : hud->node().GetComponentsInChildren<ui::Selectable>())
+            add(control->node());
         // The counters and the groups of buttons pinned to a point of the screen; what stretches
         // across it (the joystick's area, the backdrops) is no control.
         for (const Node* child : hud->node().children())
-            if (const RectTransform* rt = child->GetComponent<RectTransform>(); rt && rt->anchorMin() == rt->anchorMax())
+            if (const RectTransform* rt = child->GetComponent<RectTransform>();
+                rt && rt->anchorMin() == rt->anchorMax())
                 add(*child);
     }
     return controls;

@@ -336,8 +336,8 @@ private:
             const std::vector<HudControl> controls = HudControlsAtStart(scene_, screen.aspect);
             const auto under = [&](Vector3 eye, Vector3 world) -> const HudControl* {
                 Vector2 at;
-                return ScreenFractionOf(camera, eye, world, screen.aspect, at) ? ControlOver(controls, at, screen.aspect)
-                                                                               : nullptr;
+                if (!ScreenFractionOf(camera, eye, world, screen.aspect, at)) return nullptr;
+                return ControlOver(controls, at, screen.aspect);
             };
             for (const View& view : views) {
                 const Node* cover = CoverOf(*view.position);

@@ -90,7 +90,8 @@ void LevelGrid::ShowPage(int wanted) {
     const bool paged = pageCount() > 1;
     if (Node* arrow = previousPage.Get()) arrow->SetActive(paged && page_ > 0);
     if (Node* arrow = nextPage.Get()) arrow->SetActive(paged && page_ < pageCount() - 1);
-    if (ui::Text* label = pageLabel.Get()) label->text = paged ? std::to_string(page_ + 1) + "/" + std::to_string(pageCount()) : "";
+    if (ui::Text* label = pageLabel.Get())
+        label->text = paged ? std::to_string(page_ + 1) + "/" + std::to_string(pageCount()) : "";
 }
 
 void LevelGrid::ShowPageOf(int level) {

@@ -134,7 +134,8 @@ TEST_F(ReadmeExamples, EachHeadlessExamplePrintsTheSummaryTheReadmeShows) {
         fs::create_directories(scratch_);
         const test::GameRun run = Run(commands);
         ASSERT_EQ(run.exitCode, 0) << run.out;
-        EXPECT_EQ(run.summary, summary) << "the README shows\n" << summary.dump() << "\nthe game prints\n" << run.summary.dump();
+        EXPECT_EQ(run.summary, summary)
+            << "the README shows\n" << summary.dump() << "\nthe game prints\n" << run.summary.dump();
         for (const Json& entries : dumpEntries) {
             std::string dumpFile;
             for (const auto& file : fs::directory_iterator(scratch_))
@@ -146,7 +147,8 @@ TEST_F(ReadmeExamples, EachHeadlessExamplePrintsTheSummaryTheReadmeShows) {
                 const Json& written = dump[it.key()];
                 ASSERT_TRUE(it->is_array() && written.is_array()) << it.key();
                 ASSERT_GE(written.size(), it->size()) << it.key();
-                for (std::size_t k = 0; k < it->size(); ++k) EXPECT_EQ(written[k], (*it)[k]) << it.key() << "[" << k << "]";
+                for (std::size_t k = 0; k < it->size(); ++k)
+                    EXPECT_EQ(written[k], (*it)[k]) << it.key() << "[" << k << "]";
             }
         }
         ++checked;

@@ -128,8 +128,8 @@ private:
     void CheckDrawn(const ui::Graphic& graphic, bool abovePointerLayer, const Rect& screen) {
         const RectTransform* rt = graphic.rectTransform();
         const Canvas* canvas = graphic.canvas();
-        if (!abovePointerLayer || !graphic.raycastTarget || !rt || !canvas || !canvas->IsScreenSpace() || graphic.color.a <= 0 ||
-            !ShownAtAll(graphic.node()))
+        if (!abovePointerLayer || !graphic.raycastTarget || !rt || !canvas || !canvas->IsScreenSpace() ||
+            graphic.color.a <= 0 || !ShownAtAll(graphic.node()))
             return;
         const Rect r = rt->ScreenRect();
         const bool crossesTop = r.y < screen.max().y - 1 && r.max().y > screen.max().y + 1;
@@ -145,7 +145,8 @@ private:
         const RectTransform* rt = node.GetComponent<RectTransform>();
         if (!control.enabled() || !rt || !ShownAtAll(node)) return;
         // Drawn under a modal layer: not the player's to reach now.
-        const auto at = std::find_if(drawn.begin(), drawn.end(), [&](const ui::Graphic* g) { return &g->node() == &node; });
+        const auto at =
+            std::find_if(drawn.begin(), drawn.end(), [&](const ui::Graphic* g) { return &g->node() == &node; });
         if (at == drawn.end() || static_cast<std::size_t>(at - drawn.begin()) < blockedBelow) return;
         const Rect r = rt->ScreenRect();
         if (!Overlaps(r, screen, 0)) return;
