@@ -105,8 +105,9 @@ BENCHMARK(BM_DrawnFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     return hm::RunBenchmarksWithFigures(argc, argv, [](const hm::FigureReporter& r) {
-        auto ms = [&](const char* name) {
-            auto it = r.nanoseconds.find(name);
+        // Timed in real time, the benchmarks report as "BM_Step/real_time".
+        auto ms = [&](const std::string& name) {
+            auto it = r.nanoseconds.find(name + "/real_time");
             return it == r.nanoseconds.end() ? -1.0 : it->second / 1e6;
         };
         const double step = ms("BM_Step"), blend = ms("BM_BlendPoses"), drawn = ms("BM_DrawnFrame");

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/core/screen.hpp"
+#include "platform/render/draw_counts.hpp"
 #include "platform/render/render_backend.hpp"
 
 namespace hm {
@@ -34,6 +35,8 @@ public:
     Image ReadFrame() override;
     // Copies the last frame into the window's played area, scaled to it, with black bars beside.
     void Present(const PlayedArea& area, int windowWidth, int windowHeight);
+    // What the last DrawFrame asked of the GPU.
+    const DrawCounts& LastCounts() const;
 
 private:
     struct State;
