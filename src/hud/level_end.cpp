@@ -95,7 +95,14 @@ Sequence GameUiController::BuildRevealSequence(int stars) {
     return sequence;
 }
 
+namespace {
+// A level started from its file (not from the build list) has no build index: no level comes
+// after it and no level key is its own.
+bool IsListedLevel(int buildIndex) { return buildIndex >= 1; }
+}  // namespace
+
 void GameUiController::OfferNextLevelIfAllowed(int level) {
+    if (!IsListedLevel(level)) return;
     const LevelScore::LevelLimits limits{endLevelMenu.MaxLevels, endLevelMenu.MaxPortLevels, endLevelMenu.MaxForestLevels};
     // Read after this win is saved, so the win that completes the port's three-star set
     // counts its own stars.

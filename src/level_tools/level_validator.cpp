@@ -6,11 +6,13 @@
 #include <string_view>
 
 #include "enemy/enemy_target.hpp"
+#include "enemy/enemy_controller.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "level/camera_controller.hpp"
 #include "level/game_manager.hpp"
 #include "level_tools/level_fire_checks.hpp"
 #include "level_tools/level_guard_checks.hpp"
+#include "level_tools/level_hud_clearance.hpp"
 #include "level_tools/level_world_checks.hpp"
 #include "level/time_manager.hpp"
 #include "platform/core/layers.hpp"
@@ -30,6 +32,8 @@ constexpr std::array<std::string_view, 7> kCharacters = {"Rio", "Eva", "Caden", 
 
 // Where the player's body is seen, above the points it stands on.
 constexpr float kBodyHeight = 1.0f;
+// The player's feet, middle and head as the camera sees them behind cover.
+constexpr float kBodyHeights[] = {0.2f, 1.0f, 1.7f};
 // Its waist: a point there inside a collider means the character stands in a wall.
 constexpr float kWaistHeight = 0.5f;
 // How far from its cover point the thing it hides behind may be.
@@ -263,14 +267,19 @@ private:
         if (!unseen.empty())
             Report(&camera->node(), "does not see the first position's " + unseen + " on a portrait screen");
         const auto* follow = camera->node().GetComponent<CameraController>();
+        std::vector<View> views{{camera->node().position(), route.front()}};
         for (std::size_t k = 1; k + 1 < route.size(); ++k) {
             const Node* runEnd = LastWaypoint(*route[k - 1]);
             if (!follow || !runEnd) continue;
-            const std::string missed = Unseen(*camera, runEnd->position() + follow->offset, *route[k]);
+            views.push_back({runEnd->position() + follow->offset, route[k]});
+            const std::string missed = Unseen(*camera, views.back().eye, *route[k]);
             if (!missed.empty())
                 Report(&camera->node(), "after following the player to " + Quoted(route[k]->node().Path()) +
                                             ", does not see its " + missed + " on a portrait screen");
         }
+        // The last position is empty: the level is won as the player reaches it.
+        if (route.size() > 1 && views.size() == route.size()) views.pop_back();
+        CheckHudClearance(*camera, views);
     }
 
     // The names of the position's cover and aim points that a camera at `eye` does not see.
@@ -308,17 +317,55 @@ private:
     }
 
     static bool Sees(const Camera& camera, Vector3 eye, Vector3 world) {
-        const Quaternion rotation = camera.node().rotation();
-        const float depth = Vector3::Dot(world - eye, rotation * Vector3::forward());
-        if (depth <= camera.nearClipPlane || depth >= camera.farClipPlane) return false;
-        Matrix4 projection =
-            Matrix4::Perspective(camera.fieldOfView, kLevelScreenAspect, camera.nearClipPlane, camera.farClipPlane);
-        if (camera.orthographic) {
-            const float h = camera.orthographicSize, w = h * kLevelScreenAspect;
-            projection = Matrix4::Orthographic(-w, w, -h, h, camera.nearClipPlane, camera.farClipPlane);
+        Vector2 at;
+        return ScreenFractionOf(camera, eye, world, kLevelScreenAspect, at) && at.x >= 0 && at.x <= 1 && at.y >= 0 &&
+               at.y <= 1;
+    }
+
+    // --- the HUD over the play ----------------------------------------------------------------
+
+    // Where the camera stands while the player hides at each position: over the first one as
+    // the level starts, at its offset from the end of each run after that.
+    struct View {
+        Vector3 eye;
+        const PlayerPositions* position;
+    };
+
+    void CheckHudClearance(const Camera& camera, const std::vector<View>& views) {
+        for (const LevelScreen& screen : kLevelScreens) {
+            const std::vector<HudControl> controls = HudControlsAtStart(scene_, screen.aspect);
+            const auto under = [&](Vector3 eye, Vector3 world) -> const HudControl* {
+                Vector2 at;
+                if (!ScreenFractionOf(camera, eye, world, screen.aspect, at)) return nullptr;
+                return ControlOver(controls, at, screen.aspect);
+            };
+            for (const View& view : views) {
+                const Node* cover = CoverOf(*view.position);
+                if (!cover) continue;
+                for (float height : kBodyHeights)
+                    if (const HudControl* control = under(view.eye, cover->position() + Vector3{0, height, 0})) {
+                        Report(cover, std::string("the player hiding here stands under the HUD's ") +
+                                          Quoted(control->path) + " on a " + screen.name + " screen");
+                        break;
+                    }
+            }
+            if (views.empty()) continue;
+            for (const EnemyController* guard : scene_.FindObjectsOfType<EnemyController>())
+                for (const Node* head : HeadsOf(guard->node()))
+                    if (const HudControl* control = under(views.front().eye, head->position())) {
+                        Report(&guard->node(), std::string("its head starts under the HUD's ") + Quoted(control->path) +
+                                                   " on a " + screen.name + " screen");
+                        break;
+                    }
         }
-        const Vector3 ndc = (projection * Matrix4::LookFrom(eye, rotation)).MultiplyPoint(world);
-        return std::fabs(ndc.x) <= 1 && std::fabs(ndc.y) <= 1;
+    }
+
+    static std::vector<const Node*> HeadsOf(const Node& guard) {
+        std::vector<const Node*> heads;
+        if (guard.CompareTag("enemy_head")) heads.push_back(&guard);
+        for (const Node* child : guard.children())
+            for (const Node* head : HeadsOf(*child)) heads.push_back(head);
+        return heads;
     }
 
     const Scene& scene_;

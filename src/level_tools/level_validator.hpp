@@ -6,8 +6,10 @@
 // index waypoints that exist under the guard; star
 // thresholds in order and within reach; a camera that sees where the player starts and
 // each position it follows the player to; a world the characters can stand, walk and be
-// shot in (level_world_checks.hpp); and a shot that reaches every guard, from some position,
-// and some guard from every position (level_fire_checks.hpp).
+// shot in (level_world_checks.hpp); a shot that reaches every guard, from some position,
+// and some guard from every position (level_fire_checks.hpp); and a HUD that keeps clear of
+// the play: on a 9:16 and a 9:20 screen no control stands over the player hiding at a
+// position or over a guard's head as the level starts (level_hud_clearance.hpp).
 //
 // The checks read a loaded scene that has not been woken (nothing has run yet), so they see
 // the level exactly as its file describes it. Each problem names the node it is about.

@@ -40,6 +40,8 @@ void LevelSelect::BuildLevelButtons() {
         if (!grid) continue;  // the scene lists its buttons itself
         const std::vector<int> levels = SceneManager::LevelsOfEnvironment(grid->environment);
         environment->Levels = grid->Build(levels, menu_, [this](int level) { menu_.OnLevelClicked(level); });
+        // The grid opens on the page of the next level to play.
+        grid->ShowPageOf(PlayerPrefsContoller::GetReachedLevel());
         environment->TotalLevelsCount = static_cast<int>(levels.size());
         numbered.insert(numbered.end(), levels.begin(), levels.end());
     }

@@ -105,6 +105,7 @@ void MainMenuManager::UIComponents::Fields(FieldVisitor& f) {
     f("musicSlider", musicSlider);
     f("soundsSlider", soundsSlider);
     f("GameQuality", GameQuality);
+    f("title", title);
 }
 
 void MainMenuManager::CharactersSettings::Character::Fields(FieldVisitor& f) {
@@ -212,10 +213,11 @@ void MainMenuManager::Start() {
     InitForestEnviroenment();
     // 11.
     InitProgressRewardButtons();
-    // 12. the review request, after three level ends
+    // 12. the review request, after three level ends: a modal message over the dimming layer,
+    // so nothing under it takes a tap before it is answered.
     if (ZorvikPlayerPrefs::GetInt(kReviewedKey) == 0 &&
         ZorvikPlayerPrefs::GetInt(Keys::PlayedGames) >= kPlayedGamesBeforeReview) {
-        slides_.Scale(uiComponents.reviewMessage.Get(), 1, uiComponents.transitionSpeed);
+        modals_.Open(uiComponents.reviewMessage.Get());
         currentMenu = CurrentMenu::reviewMessage;
         ZorvikPlayerPrefs::SetInt(Keys::PlayedGames, 0);
     }
@@ -229,6 +231,7 @@ void MainMenuManager::RecordRestPositions() {
         &ui.btnSelect,   &ui.btnNext,     &ui.btnPrevious,  &cameraMovement.camera,
         &levelsSettings.thePort.LevelsList, &levelsSettings.theForest.LevelsList};
     for (const Ref<Node>* node : sliding) slides_.Record(node->Get());
+    if (const Node* title = ui.title.Get()) titleScale_ = title->localScale().x;
 }
 
 void MainMenuManager::InitCallback() {
@@ -277,13 +280,14 @@ void MainMenuManager::RotatePlayer() {
 // --- back --------------------------------------------------------------------------------
 
 void MainMenuManager::OnOSBackClicked() {
+    // Back under the review request answers it: later.
+    if (currentMenu == CurrentMenu::reviewMessage) return OnBackClicked();
     if (modals_.DimmingLayerActive()) return;
     if (currentMenu == CurrentMenu::Main) Application::Quit();
     OnBackClicked();
 }
 
 void MainMenuManager::OnBackClicked() {
-    const float t = uiComponents.transitionSpeed;
     switch (currentMenu) {
         case CurrentMenu::Main: break;
         case CurrentMenu::Character: BackFromCharacterMenu(); break;
@@ -313,7 +317,7 @@ void MainMenuManager::OnBackClicked() {
             DisplayMainMenu();
             break;
         case CurrentMenu::reviewMessage:
-            slides_.Scale(uiComponents.reviewMessage.Get(), 0, t);
+            modals_.Close(uiComponents.reviewMessage.Get());
             currentMenu = CurrentMenu::Main;
             break;
     }
@@ -332,6 +336,7 @@ void MainMenuManager::HideMainMenu() {
     slides_.Slide(ui.btnShare.Get(), Axis::X, kShareButtonOut, t);
     slides_.Scale(ui.btnBonus.Get(), 0, t);
     slides_.Slide(ui.btnProgress.Get(), Axis::X, kProgressButtonOut, t);
+    slides_.Scale(ui.title.Get(), 0, t);
 }
 
 void MainMenuManager::DisplayMainMenu() {
@@ -342,6 +347,7 @@ void MainMenuManager::DisplayMainMenu() {
         slides_.Slide(node, Axis::X, 0, t);
     slides_.Slide(ui.btnPlay.Get(), Axis::Y, 0, t);
     slides_.Scale(ui.btnBonus.Get(), 1, t);
+    slides_.Scale(ui.title.Get(), titleScale_, t);
     currentMenu = CurrentMenu::Main;
 }
 

@@ -94,6 +94,9 @@ public:
         Ref<Node> settingsPanel;
         Ref<ui::Slider> musicSlider, soundsSlider;
         Ref<ui::Dropdown> GameQuality;  // 0 shadows off, 1 on
+        // The game's title on the set: it gives way (shrinks away) while a menu other than the
+        // main screen shows, so no panel or model stands over it.
+        Ref<Node> title;
         void Fields(FieldVisitor& f);
     };
 
@@ -284,6 +287,7 @@ private:
     CharacterBrowser characters_{*this};
     LevelSelect levelSelect_{*this};
     MenuShop shop_{*this};
+    float titleScale_ = 1;  // the title's scale on the main screen, as the scene sets it
     // A watched video's bonus waits to be confirmed; confirming takes it once.
     bool bonusRewardPending_ = false;
     static inline bool devModeFromCommandLine_ = false;

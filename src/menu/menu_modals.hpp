@@ -1,8 +1,9 @@
-// MenuModals: the menu's modal messages (the buy message, the shop's not-enough message, the
-// bonus message, the enemy card, the settings panel). A message scales in over the dimming
-// layer (uiComponents.dropShadow, a full-screen image) faded to black at the given alpha, and
-// out again while the layer fades away and then switches off. While the layer is on, the back
-// key is ignored and the pointer does not reach the 3D models.
+// MenuModals: the menu's modal messages (the review request, the buy message, the shop's
+// not-enough message, the bonus message, the enemy card, the settings panel). A message scales
+// in over the dimming layer (uiComponents.dropShadow, a full-screen image) faded to black at
+// the given alpha, and out again while the layer fades away and then switches off. While the
+// layer is on, the back key is ignored (under the review request it answers "later") and the
+// pointer does not reach the 3D models.
 #pragma once
 
 #include "platform/core/node.hpp"

@@ -68,7 +68,7 @@ void MainMenuManager::OnShareClicked() { ZorvikShare::ShareGameLink(*this); }
 
 void MainMenuManager::RequestReview() {
     ZorvikPlayerPrefs::SetInt(kReviewedKey, 1);
-    slides_.Scale(uiComponents.reviewMessage.Get(), 0, uiComponents.transitionSpeed);
+    modals_.Close(uiComponents.reviewMessage.Get());
     currentMenu = CurrentMenu::Main;
     StoreReview::OpenStorePage();
 }

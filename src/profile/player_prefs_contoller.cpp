@@ -222,8 +222,12 @@ int PlayerPrefsContoller::GetCurrentStars() {
 
 void PlayerPrefsContoller::SaveLevelWin(int level, int stars, int gold) {
     PreferenceStore::Transaction transaction(Prefs::Store());
-    MarkLevelAsCompleted(level);
-    SetLevelStars(level, stars);
+    // A level started from its file has no build index: it is paid and counted, but no level
+    // key belongs to it and it opens no level of the list.
+    if (level >= 1) {
+        MarkLevelAsCompleted(level);
+        SetLevelStars(level, stars);
+    }
     IncreaseGoldCoinsBy(gold);
     CountPlayedGame();
 }

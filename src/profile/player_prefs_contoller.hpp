@@ -58,7 +58,8 @@ public:
     // Stars of levels 1 up to the reached level; level 1 always counts.
     static int GetCurrentStars();
     // A won level in one commit, so a game killed while saving keeps all of the win or none
-    // of it: the level completed, its stars, the gold paid and the level end counted.
+    // of it: the level completed, its stars, the gold paid and the level end counted. A level
+    // below 1 (one started from its file, with no build index) keeps no stars and opens nothing.
     static void SaveLevelWin(int level, int stars, int gold);
     // One more level end, won or lost (the main menu asks for a review after three).
     static void CountPlayedGame();

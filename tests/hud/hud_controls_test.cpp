@@ -354,7 +354,7 @@ TEST_F(HudControls, TheLeaveButtonsLoadTheirScenes) {
     };
     const Case cases[] = {
         {"LevelEndPanel/Buttons/Restart", 1, 1},
-        {"LevelEndPanel/Buttons/Next", 0, 1},
+        {"LevelEndPanel/Buttons/Next", 1, 2},
         {"LevelEndPanel/Buttons/MainMenu", 1, 0},
         {"PauseMenuPanel/Restart", 1, 1},
         {"PauseMenuPanel/MainMenu", 1, 0},

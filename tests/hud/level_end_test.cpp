@@ -123,6 +123,21 @@ TEST_F(LevelEnd, WinningAnOlderLevelAgainKeepsTheReachedLevelAndTheBestStarsAndP
     EXPECT_EQ(Gold(), 22);
 }
 
+// A level started from its file has no build index (-1): it is paid and counted, but it offers
+// no next level and keeps its stars under no level key (there is no "Level_-1").
+TEST_F(LevelEnd, ALevelStartedFromItsFileOffersNoNextLevelAndKeepsNoStars) {
+    GameUiController& hud = Start({.buildIndex = -1, .remainingBullets = 3, .score = 20});
+    hud.PlayerWin();
+    EXPECT_EQ(hud.stars(), 2);
+    EXPECT_FALSE(hud.nextLevelOffered());
+    EXPECT_FALSE(ZorvikPlayerPrefs::HasKey(PlayerPrefsContoller::LevelStarsKey(-1)));
+    EXPECT_FALSE(ZorvikPlayerPrefs::HasKey(PlayerPrefsContoller::LevelStarsKey(0)));
+    EXPECT_EQ(ReachedLevel(), 1) << "no level of the list was won";
+    EXPECT_EQ(Gold(), 22);
+    EXPECT_EQ(PlayedGames(), 1);
+    EXPECT_EQ(RunSummary::Build("hud", 1, 0.01)["next_level_offered"], false);
+}
+
 // Port levels 1 to 10: winning level 10 goes on to the forest only with all thirty port
 // stars, and this win's own stars count towards them.
 TEST_F(LevelEnd, TheLastPortLevelOffersTheForestWhenThisWinCompletesEveryPortStar) {

@@ -2,7 +2,9 @@
 // script found by harrowmark-solve, with its report) is replayed by the game binary headless,
 // with a fresh profile, and must win with three stars; a straight-shots-only solution stored
 // beside it must win too. The level templates carry solutions of their own, so a level copied
-// from one starts from a proven level. Each proof wins alike on displays of 30 to 144 Hz.
+// from one starts from a proven level. Each proof wins alike on displays of 30 to 144 Hz, and
+// each three-star proof on the screens of phones, tablets and a wide window (its points are in
+// the reference screen).
 // One test per level (and rate), so that ctest runs them side by side and a failure names the
 // level.
 #include <gtest/gtest.h>
@@ -29,8 +31,10 @@ namespace fs = std::filesystem;
 using test::ProvenLevel;
 
 // Replays a proof headless, on a display simulated at `displayHz` frames a second when given
-// (the gestures at the same real times), and checks that it wins as the solver found it did.
-void ExpectStoredSolutionWins(const ProvenLevel& proof, std::optional<int> displayHz) {
+// (the gestures at the same real times) and on a screen of `size`, and checks that it wins as
+// the solver found it did.
+void ExpectStoredSolutionWins(const ProvenLevel& proof, std::optional<int> displayHz,
+                              const std::string& size = "540x960") {
     const std::string stem = proof.Stem();
     const fs::path script = proof.Script();
     const fs::path reportFile = proof.Report();
@@ -46,15 +50,16 @@ void ExpectStoredSolutionWins(const ProvenLevel& proof, std::optional<int> displ
     // A fresh profile for each replay, named by the process and the display: checkouts and
     // display rates run the suite at once.
     const std::string display = displayHz ? std::to_string(*displayHz) : "";
-    const std::string profile =
-        testing::TempDir() + "/solution_" + stem + "_" + display + "_" + std::to_string(::getpid()) + ".sqlite";
+    const std::string profile = testing::TempDir() + "/solution_" + stem + "_" + display + "_" + size + "_" +
+                                std::to_string(::getpid()) + ".sqlite";
     std::remove(profile.c_str());
     const test::GameRun run = test::RunGameBinary(
-        "--headless --seed " + std::to_string(report["seed"].get<unsigned long long>()) + " --frames " +
+        "--headless --size " + size + " --seed " + std::to_string(report["seed"].get<unsigned long long>()) +
+        " --frames " +
         std::to_string(report["frames"].get<long>()) + " --profile " + profile + " --scene-file " + proof.level +
         " --input " + script.string() + (displayHz ? " --display-hz " + display : ""));
     std::remove(profile.c_str());
-    const std::string on = displayHz ? " on a " + display + " Hz display" : "";
+    const std::string on = (displayHz ? " on a " + display + " Hz display" : "") + " at " + size;
     ASSERT_EQ(run.exitCode, 0) << proof.level << on << ": " << run.out;
     ASSERT_TRUE(run.summary.is_object()) << proof.level << on << ": " << run.out;
     EXPECT_EQ(run.summary.value("outcome", ""), "won") << proof.level << " is no longer won by " << script.string() << on
@@ -91,6 +96,29 @@ INSTANTIATE_TEST_SUITE_P(DisplayRates, LevelSolutionsOnADisplay,
                          [](const ::testing::TestParamInfo<std::tuple<ProvenLevel, int>>& p) {
                              return test::ProofTestName(std::get<0>(p.param)) + "_" +
                                     std::to_string(std::get<1>(p.param)) + "hz";
+                         });
+
+// The same gestures win alike on every screen shape: a script's points are in the reference
+// screen and reach the screen as the canvas is scaled. The three-star proofs, on each shape.
+std::vector<ProvenLevel> ThreeStarProofs() {
+    std::vector<ProvenLevel> proofs;
+    for (const ProvenLevel& proof : test::ProvenLevels())
+        if (!proof.linearOnly) proofs.push_back(proof);
+    return proofs;
+}
+
+class LevelSolutionsOnAScreen : public ::testing::TestWithParam<std::tuple<ProvenLevel, std::string>> {};
+
+TEST_P(LevelSolutionsOnAScreen, ItsStoredSolutionWinsAlike) {
+    ExpectStoredSolutionWins(std::get<0>(GetParam()), std::nullopt, std::get<1>(GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, LevelSolutionsOnAScreen,
+                         ::testing::Combine(::testing::ValuesIn(ThreeStarProofs()),
+                                            ::testing::Values("1080x1920", "1170x2532", "1080x2400", "1536x2048",
+                                                              "1920x1080")),
+                         [](const ::testing::TestParamInfo<std::tuple<ProvenLevel, std::string>>& p) {
+                             return test::ProofTestName(std::get<0>(p.param)) + "_" + std::get<1>(p.param);
                          });
 
 }  // namespace

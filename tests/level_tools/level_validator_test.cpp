@@ -370,6 +370,34 @@ TEST(LevelValidator, TheFollowingCameraMustSeeEachPositionItFollowsThePlayerTo) 
                                                      "\"AimPoint\" on a portrait screen"});
 }
 
+// The HUD keeps clear of the play on a 9:16 and a 9:20 screen: a button over the player hiding
+// at the first position, and a counter over the guard's head as the level starts, are refused.
+TEST(LevelValidator, NoHudControlStandsOverThePlayerInCoverOrAGuardsStartingHead) {
+    Json level = SoundLevel();
+    Node(level, "/nodes/0/children/1") = Json::parse(R"({"name": "Canvas", "components": [
+        {"component": "Canvas", "uiScaleMode": 1, "referenceResolution": [540, 960], "matchWidthOrHeight": 0.5},
+        {"component": "RectTransform"}],
+      "children": [{"name": "Hud", "components": [{"component": "GameUiController"},
+          {"component": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+        "children": [
+          {"name": "Selector", "components": [{"component": "RectTransform", "anchoredPosition": [-150, -60],
+             "sizeDelta": [120, 100]}, {"component": "Image"}, {"component": "Button"}]},
+          {"name": "Counter", "components": [{"component": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1],
+             "anchoredPosition": [0, -20], "sizeDelta": [100, 100]}, {"component": "Text"}]},
+          {"name": "JoystickArea", "components": [{"component": "RectTransform", "anchorMin": [0, 0],
+             "anchorMax": [1, 0.75], "sizeDelta": [0, 0]}, {"component": "Image"}]}]}]})");
+    EXPECT_EQ(Lines(level), std::vector<std::string>{}) << "the selector stands left of the player, the counter above the guard";
+
+    Json& hud = Node(level, "/nodes/0/children/1/children/0/children");
+    hud[0]["components"][0]["anchoredPosition"] = Json::array({-50, -60});
+    hud[1]["components"][0]["anchoredPosition"] = Json::array({0, -163});
+    const std::string player = "tiny.json: node \"Level/Positions/P1/CoverPoint\": the player hiding here stands under "
+                               "the HUD's \"Level/Canvas/Hud/Selector\" on a ";
+    const std::string guard = "tiny.json: node \"Guard\": its head starts under the HUD's \"Level/Canvas/Hud/Counter\" on a ";
+    EXPECT_EQ(Lines(level), (std::vector<std::string>{player + "9:16 screen", guard + "9:16 screen", player + "9:20 screen",
+                                                      guard + "9:20 screen"}));
+}
+
 TEST(LevelValidator, AnInactiveWaypointsNodeGivesNoPath) {
     Json level = SoundLevel();
     Node(level, kP1)["children"][2]["active"] = false;

@@ -90,8 +90,9 @@ TEST(ViewConeWindow, TheSearchingGuardsConeIsDrawnRedOverTheGroundUpToTheCaughtP
     // Between the guard and the player, on the cone's plane: red over the olive ground.
     const Color inCone = averageAround(Vector3::Lerp(from, to, 0.6f) + Vector3{0, 0, 0});
     EXPECT_GT(inCone.r, inCone.g + 0.08f) << inCone.r << " " << inCone.g << " " << inCone.b;
-    // Far to the left of the player, outside every cone: the ground as it is.
-    const Color ground = averageAround(to + Vector3{-3.5f, -0.0f, -1.5f});
+    // Far to the left of the player, outside every cone and above the shot selector low on the
+    // left: the ground as it is.
+    const Color ground = averageAround(to + Vector3{-3.5f, -0.0f, 0.0f});
     EXPECT_LT(ground.r, ground.g) << ground.r << " " << ground.g << " " << ground.b;
 }
 

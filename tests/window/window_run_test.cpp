@@ -154,7 +154,8 @@ TEST(Window, F11TurnsFullScreenOnAndOff) {
         int width, height;
     };
     const Case cases[] = {
-        {R"([{"frame": 3, "type": "key", "key": "f11"}])", 1280, 1024},
+        // Xvfb's 1280 × 1024 screen is wider than 3:4: the game plays 768 × 1024 between bars.
+        {R"([{"frame": 3, "type": "key", "key": "f11"}])", 768, 1024},
         {R"([{"frame": 3, "type": "key", "key": "f11"}, {"frame": 8, "type": "key", "key": "f11"}])", 180, 320},
     };
     for (const Case& c : cases) {

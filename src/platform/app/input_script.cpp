@@ -10,6 +10,7 @@
 #include "platform/render/camera.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/rect_transform.hpp"
+#include "platform/ui/reference_screen.hpp"
 #include "platform/ui/rect_transform_utility.hpp"
 
 namespace hm {
@@ -113,13 +114,13 @@ bool InputScript::LoadText(const std::string& text, const std::string& sourceNam
             scripted.node = e["node"].get<std::string>();
             for (const char* axis : {"dx", "dy"})
                 if (!ReadOptionalNumber(e, axis, axis[1] == 'x' ? scripted.offset.x : scripted.offset.y)) {
-                    error = at + " field \"" + axis + "\": expected a number of pixels";
+                    error = at + " field \"" + axis + "\": expected a number of reference units";
                     return false;
                 }
         } else {
             for (const char* axis : {"x", "y"})
                 if (!e.contains(axis) || !ReadOptionalNumber(e, axis, axis[0] == 'x' ? ev.position.x : ev.position.y)) {
-                    error = at + " field \"" + axis + "\": expected a number of pixels (or a \"node\")";
+                    error = at + " field \"" + axis + "\": expected a number of reference units (or a \"node\")";
                     return false;
                 }
         }
@@ -164,7 +165,9 @@ void InputScript::PushFrame(long frame) const {
                 Log::Warning(scripted.source + ": no node \"" + scripted.node + "\" on screen; event skipped");
                 continue;
             }
-            ev.position = *point + scripted.offset;
+            ev.position = *point + ReferenceScreen::OffsetToScreen(scripted.offset);
+        } else {
+            ev.position = ReferenceScreen::ToScreen(scripted.event.position);
         }
         Input::Push(ev);
         if (scripted.tap) {

@@ -2,7 +2,9 @@
 //   [{"frame": 10, "type": "down", "x": 270, "y": 300}, {"frame": 11, "type": "drag", ...},
 //    {"frame": 40, "type": "up", "x": 270, "y": 200}, {"frame": 50, "type": "key", "key": "back"},
 //    {"frame": 60, "type": "tap", "node": "Canvas/Hud/Pause"}]
-// x and y are screen pixels from the bottom-left corner; "pointer" (default 0) names a finger.
+// x and y are from the bottom-left corner of the 540 × 960 reference screen, scaled to the
+// window and centred on its safe area as the game's canvas is (ReferenceScreen), so a script
+// plays alike at every size; "pointer" (default 0) names a finger.
 // Keys: "back" (or "escape"), "space", "return", "f11" and "quit" (or "ctrl+q"), the keys a
 // player's keyboard sends.
 //
@@ -10,7 +12,7 @@
 // active scene (or of the persistent one), resolved when the event's frame comes, so scripts
 // drive buttons and models without pixel coordinates and keep working when a layout moves. A UI
 // node is hit at its rectangle's centre, any other node where the main camera sees its origin;
-// "dx" and "dy" shift that point by pixels (a drag across a model). "tap" is a press and a
+// "dx" and "dy" shift that point by reference units (a drag across a model). "tap" is a press and a
 // release at the same point in one frame.
 #pragma once
 

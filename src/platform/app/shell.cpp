@@ -117,7 +117,9 @@ bool FinishRun(const CommandLine& o, long frames, double seconds) {
 void PrepareRun(const CommandLine& o) {
     Random::Seed(o.seed.value_or(0x4861727277ULL));
     Application::Reset();
-    Screen::SetSize(o.width, o.height);
+    // A virtual screen is played as a window of that size would be (a wide one at 3:4).
+    const PlayedArea area = PlayedAreaOf(o.width, o.height);
+    Screen::SetSize(area.width, area.height);
     Screen::SetFullScreen(o.fullscreen);
     if (o.oldFramePaths) FramePaths::SetLean(false);
     if (o.renderScale) RenderSettings::SetRenderScale(*o.renderScale);

@@ -29,8 +29,12 @@ InputEvent Pointer(InputEventType type, float x, float y, const WindowSize& size
 Vector2 PointerToScreen(float windowX, float windowY, const WindowSize& size) {
     const float sx = static_cast<float>(size.drawableWidth) / static_cast<float>(std::max(size.windowWidth, 1));
     const float sy = static_cast<float>(size.drawableHeight) / static_cast<float>(std::max(size.windowHeight, 1));
-    return {windowX * sx, static_cast<float>(size.drawableHeight) - windowY * sy};
+    const PlayedArea area = PlayedAreaOf(size);
+    return {windowX * sx - static_cast<float>(area.x),
+            static_cast<float>(size.drawableHeight) - windowY * sy - static_cast<float>(area.y)};
 }
+
+PlayedArea PlayedAreaOf(const WindowSize& size) { return PlayedAreaOf(size.drawableWidth, size.drawableHeight); }
 
 TranslatedEvent TranslateEvent(const SDL_Event& event, const WindowSize& size, bool& pointerHeld) {
     TranslatedEvent out;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "platform/core/input.hpp"
+#include "platform/core/screen.hpp"
 
 union SDL_Event;
 
@@ -16,7 +17,11 @@ struct WindowSize {
     int drawableWidth = 1, drawableHeight = 1;  // in pixels (what the renderer draws)
 };
 
+// A point of the window (points from its upper-left corner) on the game's screen: the played
+// area of the drawable (PlayedAreaOf), in pixels from its lower-left corner.
 Vector2 PointerToScreen(float windowX, float windowY, const WindowSize& size);
+// The played area of a window of this size.
+PlayedArea PlayedAreaOf(const WindowSize& size);
 
 // What the shell itself does with an event, besides feeding the game.
 // (F11 and Ctrl+Q reach the game as keys, as scripted ones do; see shell_keys.hpp.)

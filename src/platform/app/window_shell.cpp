@@ -129,7 +129,7 @@ public:
 
     void Present() {
         const WindowSize s = Size();
-        renderer->Present(s.drawableWidth, s.drawableHeight);
+        renderer->Present(PlayedAreaOf(s), s.drawableWidth, s.drawableHeight);
         SDL_GL_SwapWindow(window_);
     }
 
@@ -198,6 +198,12 @@ bool ConnectToDisplay() {
     return false;
 }
 
+// The game's screen is the played area of the window: a wide window plays a 3:4 picture.
+void SetScreenToPlayedArea(const WindowSize& size) {
+    const PlayedArea area = PlayedAreaOf(size);
+    Screen::SetSize(area.width, area.height);
+}
+
 }  // namespace
 
 bool WindowCanOpen() {
@@ -215,7 +221,7 @@ int RunInWindow(const CommandLine& o) {
     if (!window.Open(o)) return 1;
     Engine engine;
     WindowSize size = window.Size();
-    Screen::SetSize(size.drawableWidth, size.drawableHeight);
+    SetScreenToPlayedArea(size);
     // The loader has logged why, once.
     if (!LoadStartScene(o).empty()) return 1;
 
@@ -264,7 +270,7 @@ int RunInWindow(const CommandLine& o) {
         }
         if (closed) break;
         size = window.Size();
-        Screen::SetSize(size.drawableWidth, size.drawableHeight);
+        SetScreenToPlayedArea(size);
         window.ApplySwapInterval();
         window.ApplyFullScreen();
 

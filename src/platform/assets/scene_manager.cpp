@@ -86,6 +86,7 @@ bool SceneManager::LoadIndex(std::string* error) {
     State& s = S();
     s.indexLoaded = true;
     s.index.clear();
+    s.environments.clear();  // a list read again keeps none of the last one's environments
     ReadContext ctx;
     std::optional<Json> doc = AssetDatabase::ReadJsonFile("scenes/index.json", ctx);
     if (doc && !doc->is_object()) ctx.Fail("", "expected an object of build index to scene file");

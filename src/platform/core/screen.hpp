@@ -12,6 +12,25 @@ struct SafeArea {
     float x = 0, y = 0, width = 0, height = 0;
 };
 
+// The part of a window the game draws in, in the window's drawable pixels from its lower-left
+// corner.
+struct PlayedArea {
+    int x = 0, y = 0, width = 1, height = 1;
+    bool operator==(const PlayedArea&) const = default;
+};
+
+// The game is made for portrait phones and tablets: a window wider than a 3:4 tablet shows the
+// game's picture at 3:4, centred between two bars, so no level or menu shows what its framing
+// never meant to show (a level's camera and HUD are proven for the shapes of phones and
+// tablets). A narrower window is played whole.
+inline PlayedArea PlayedAreaOf(int drawableWidth, int drawableHeight) {
+    const int width = std::max(drawableWidth, 1), height = std::max(drawableHeight, 1);
+    const long widest = (static_cast<long>(height) * 3 + 3) / 4;  // 3:4, rounded up
+    if (width <= widest) return {0, 0, width, height};
+    const int played = static_cast<int>(widest);
+    return {(width - played) / 2, 0, played, height};
+}
+
 // Pixels kept clear at each edge of the screen.
 struct SafeAreaInsets {
     int left = 0, top = 0, right = 0, bottom = 0;

@@ -1,5 +1,8 @@
 #include "platform/render/camera.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/assets/scene_manager.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/node.hpp"
@@ -56,12 +59,31 @@ float Camera::aspect() const { return static_cast<float>(Screen::width()) / stat
 
 Matrix4 Camera::ViewMatrix() const { return Matrix4::LookFrom(node().position(), node().rotation()); }
 
+namespace {
+// How much taller than its own field of view a camera must see to keep the width of its
+// narrowest screen: 1 on screens at least that wide.
+float WideningFor(float narrowestAspect, float aspect) {
+    return narrowestAspect > 0 && aspect > 0 && aspect < narrowestAspect ? narrowestAspect / aspect : 1.0f;
+}
+}  // namespace
+
+float Camera::FieldOfViewOn(float screenAspect) const {
+    const float widening = WideningFor(narrowestAspect, screenAspect);
+    if (widening == 1.0f) return fieldOfView;
+    const float halfTan = std::tan(fieldOfView * 0.5f * kDeg2Rad) * widening;
+    return std::min(2 * std::atan(halfTan) * kRad2Deg, 179.0f);
+}
+
+float Camera::OrthographicSizeOn(float screenAspect) const {
+    return orthographicSize * WideningFor(narrowestAspect, screenAspect);
+}
+
 Matrix4 Camera::ProjectionMatrix() const {
     if (orthographic) {
-        float h = orthographicSize, w = h * aspect();
+        float h = viewOrthographicSize(), w = h * aspect();
         return Matrix4::Orthographic(-w, w, -h, h, nearClipPlane, farClipPlane);
     }
-    return Matrix4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    return Matrix4::Perspective(viewFieldOfView(), aspect(), nearClipPlane, farClipPlane);
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {

@@ -19,6 +19,10 @@ public:
     float orthographicSize = 5;  // half the view's height in world units
     Color backgroundColor{0.53f, 0.74f, 0.92f, 1};
     int depth = 0;  // cameras draw in rising depth order
+    // The narrowest screen (width over height) whose whole width the view keeps: on a narrower
+    // one the view grows upwards and downwards instead of losing its sides, so a set framed
+    // for a 9:16 phone (0.5625) shows all of itself on a 9:20 one. 0: the field of view holds.
+    float narrowestAspect = 0;
 
     void Fields(FieldVisitor& f) override {
         f("fieldOfView", fieldOfView);
@@ -28,6 +32,7 @@ public:
         f("orthographicSize", orthographicSize);
         f("backgroundColor", backgroundColor);
         f("depth", depth);
+        f("narrowestAspect", narrowestAspect);
     }
 
     // The first enabled camera tagged "MainCamera" in the active scene, or null. Kept between
@@ -39,6 +44,13 @@ public:
     void OnDisable() override;
 
     float aspect() const;
+    // The vertical field of view in degrees on the current screen (fieldOfView, widened on a
+    // screen narrower than narrowestAspect), and the orthographic half height likewise; and
+    // both on a screen of another shape (width over height).
+    float viewFieldOfView() const { return FieldOfViewOn(aspect()); }
+    float viewOrthographicSize() const { return OrthographicSizeOn(aspect()); }
+    float FieldOfViewOn(float screenAspect) const;
+    float OrthographicSizeOn(float screenAspect) const;
     Matrix4 ViewMatrix() const;
     Matrix4 ProjectionMatrix() const;
     Matrix4 ViewProjection() const { return ProjectionMatrix() * ViewMatrix(); }

@@ -372,7 +372,7 @@ struct GlRenderer::State {
             ShadowFrustumInput in;
             in.cameraPosition = camera.node().position();
             in.cameraRotation = camera.node().rotation();
-            in.fieldOfView = camera.fieldOfView;
+            in.fieldOfView = camera.viewFieldOfView();
             in.aspect = camera.aspect();
             in.nearPlane = camera.nearClipPlane;
             in.shadowDistance = std::min(options.shadowDistance, camera.farClipPlane);
@@ -473,6 +473,8 @@ const DrawCounts& GlRenderer::LastCounts() const { return state_->counts; }
 
 Image GlRenderer::ReadFrame() { return state_->frame.Read(); }
 
-void GlRenderer::Present(int windowWidth, int windowHeight) { state_->frame.BlitToWindow(windowWidth, windowHeight); }
+void GlRenderer::Present(const PlayedArea& area, int windowWidth, int windowHeight) {
+    state_->frame.BlitToWindow(area, windowWidth, windowHeight);
+}
 
 }  // namespace hm

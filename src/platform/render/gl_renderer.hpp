@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/core/screen.hpp"
 #include "platform/render/draw_counts.hpp"
 #include "platform/render/render_backend.hpp"
 
@@ -32,8 +33,8 @@ public:
     bool valid() const;
     void DrawFrame(const std::vector<Scene*>& scenes, int width, int height) override;
     Image ReadFrame() override;
-    // Copies the last frame to the default framebuffer (the window), scaled to its size.
-    void Present(int windowWidth, int windowHeight);
+    // Copies the last frame into the window's played area, scaled to it, with black bars beside.
+    void Present(const PlayedArea& area, int windowWidth, int windowHeight);
     // What the last DrawFrame asked of the GPU.
     const DrawCounts& LastCounts() const;
 

@@ -78,13 +78,18 @@ Image GlFrameTarget::Read() const {
     return Image::FromBottomUpRows(width_, height_, std::move(rows));
 }
 
-void GlFrameTarget::BlitToWindow(int windowWidth, int windowHeight) const {
+void GlFrameTarget::BlitToWindow(const PlayedArea& area, int windowWidth, int windowHeight) const {
     if (!resolvedFramebuffer_) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    const bool sameSize = windowWidth == width_ && windowHeight == height_;
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      sameSize ? GL_NEAREST : GL_LINEAR);
+    if (area.width != windowWidth || area.height != windowHeight) {
+        glViewport(0, 0, windowWidth, windowHeight);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer_);
+    const bool sameSize = area.width == width_ && area.height == height_;
+    glBlitFramebuffer(0, 0, width_, height_, area.x, area.y, area.x + area.width, area.y + area.height,
+                      GL_COLOR_BUFFER_BIT, sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
 void GlFrameTarget::BlitInto(const GlFrameTarget& other) const {

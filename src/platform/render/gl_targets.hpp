@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/core/screen.hpp"
 #include "platform/render/image.hpp"
 
 namespace hm {
@@ -21,8 +22,9 @@ public:
     void Resolve();
     // The resolved picture, rows from the top.
     Image Read() const;
-    // Copies the resolved picture into the bound default framebuffer.
-    void BlitToWindow(int windowWidth, int windowHeight) const;
+    // Copies the resolved picture into `area` of the default framebuffer (the window); the rest
+    // of the window (the bars beside a played area) is black.
+    void BlitToWindow(const PlayedArea& area, int windowWidth, int windowHeight) const;
     // Copies the resolved picture, scaled, into `other`'s drawing buffer (not multisampled).
     void BlitInto(const GlFrameTarget& other) const;
     int width() const { return width_; }

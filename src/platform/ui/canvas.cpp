@@ -1,5 +1,6 @@
 #include "platform/ui/canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/assets/type_registry.hpp"
@@ -20,6 +21,7 @@ void Canvas::Fields(FieldVisitor& f) {
     f("uiScaleMode", uiScaleMode);
     f("constantScaleFactor", constantScaleFactor);
     f("referenceResolution", referenceResolution);
+    f("screenMatchMode", screenMatchMode);
     f("matchWidthOrHeight", matchWidthOrHeight);
 }
 
@@ -48,18 +50,35 @@ RenderMode Canvas::EffectiveRenderMode() const {
     return root.renderMode;
 }
 
+float Canvas::ScaleFactorFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float matchWidthOrHeight) {
+    if (!(reference.x > 0 && reference.y > 0)) return 1;
+    const float widthRatio = screen.x / reference.x;
+    const float heightRatio = screen.y / reference.y;
+    float factor = 1;
+    switch (mode) {
+        case ScreenMatchMode::Expand: factor = std::min(widthRatio, heightRatio); break;
+        case ScreenMatchMode::Shrink: factor = std::max(widthRatio, heightRatio); break;
+        case ScreenMatchMode::MatchWidthOrHeight: {
+            // A blend in log space, so that matching half way treats growth and shrinkage alike.
+            const float logWidth = std::log2(widthRatio);
+            const float logHeight = std::log2(heightRatio);
+            factor = std::exp2(logWidth + (logHeight - logWidth) * Mathf::Clamp01(matchWidthOrHeight));
+            break;
+        }
+    }
+    return std::isfinite(factor) && factor > 1e-6f ? factor : 1.0f;
+}
+
 float Canvas::scaleFactor() const {
     const Canvas& root = rootCanvas();
     if (root.renderMode == RenderMode::WorldSpace) return 1;
-    float factor = root.constantScaleFactor;
-    if (root.uiScaleMode == ScaleMode::ScaleWithScreenSize && root.referenceResolution.x > 0 &&
-        root.referenceResolution.y > 0) {
-        // A blend in log space, so that matching half way treats growth and shrinkage alike.
-        float logWidth = std::log2(static_cast<float>(Screen::width()) / root.referenceResolution.x);
-        float logHeight = std::log2(static_cast<float>(Screen::height()) / root.referenceResolution.y);
-        factor = std::exp2(logWidth + (logHeight - logWidth) * Mathf::Clamp01(root.matchWidthOrHeight));
+    const bool validReference = root.referenceResolution.x > 0 && root.referenceResolution.y > 0;
+    if (root.uiScaleMode != ScaleMode::ScaleWithScreenSize || !validReference) {
+        const float factor = root.constantScaleFactor;
+        return std::isfinite(factor) && factor > 1e-6f ? factor : 1.0f;
     }
-    return std::isfinite(factor) && factor > 1e-6f ? factor : 1.0f;
+    return ScaleFactorFor({static_cast<float>(Screen::width()), static_cast<float>(Screen::height())},
+                          root.referenceResolution, root.screenMatchMode, root.matchWidthOrHeight);
 }
 
 Vector2 Canvas::size() const {
@@ -93,8 +112,8 @@ void Canvas::UpdatePose() {
         const Camera& cam = *worldCamera;
         const Node& eye = cam.node();
         float distance = planeDistance > cam.nearClipPlane ? planeDistance : cam.nearClipPlane + 0.01f;
-        float viewHeight = cam.orthographic ? 2 * cam.orthographicSize
-                                            : 2 * distance * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad);
+        float viewHeight = cam.orthographic ? 2 * cam.viewOrthographicSize()
+                                            : 2 * distance * std::tan(cam.viewFieldOfView() * 0.5f * kDeg2Rad);
         position = eye.position() + eye.forward() * distance;
         rotation = eye.rotation();
         worldScale = viewHeight / static_cast<float>(Screen::height()) * s;

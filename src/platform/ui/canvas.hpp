@@ -19,7 +19,17 @@ enum class RenderMode : int {
 
 enum class ScaleMode : int {
     ConstantPixelSize = 0,    // scale factor `constantScaleFactor`
-    ScaleWithScreenSize = 1,  // from `referenceResolution` and `matchWidthOrHeight`
+    ScaleWithScreenSize = 1,  // from `referenceResolution` and `screenMatchMode`
+};
+
+// How a canvas that scales with the screen meets a screen of another shape than its reference.
+enum class ScreenMatchMode : int {
+    MatchWidthOrHeight = 0,  // a blend of the width's and the height's ratio (`matchWidthOrHeight`)
+    // The canvas grows in one direction so that the whole reference rectangle always fits in
+    // it: a layout made for the reference holds on every shape, taller phones get more height,
+    // tablets and desktops more width.
+    Expand = 1,
+    Shrink = 2,  // the canvas shrinks in one direction: the reference covers the screen
 };
 
 class Canvas : public Component {
@@ -35,6 +45,7 @@ public:
     ScaleMode uiScaleMode = ScaleMode::ConstantPixelSize;
     float constantScaleFactor = 1;
     Vector2 referenceResolution{800, 600};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     // 0 matches the width to the reference, 1 the height, in between a blend of the two.
     float matchWidthOrHeight = 0;
 
@@ -44,6 +55,8 @@ public:
 
     // Screen pixels per canvas unit; 1 for world space. Nested canvases use their root's.
     float scaleFactor() const;
+    // Screen pixels per canvas unit of a canvas that scales with a screen of this size.
+    static float ScaleFactorFor(Vector2 screen, Vector2 reference, ScreenMatchMode mode, float matchWidthOrHeight);
     // The size of the canvas in canvas units (the screen's for screen space).
     Vector2 size() const;
     // The outermost enabled canvas at or above this one: its mode, order and scale rule.

@@ -12,8 +12,9 @@ namespace {
 using test::PointerProbe;
 using Events = std::vector<std::string>;
 
-// On a 400 × 200 screen: a 100 × 40 pad whose centre is 50 pixels right of the screen's centre,
-// and a hidden one.
+// On a 1080 × 1920 screen (the 540 × 960 reference screen twice over, so a script's points and
+// offsets land at twice their reference units): a 100 × 40 pad whose centre is 50 pixels right
+// of the screen's centre, and a hidden one.
 constexpr const char* kScene = R"({"name": "Scripted", "nodes": [
   {"name": "Canvas", "components": [{"component": "Canvas"}, {"component": "RectTransform"}],
    "children": [
@@ -38,14 +39,14 @@ protected:
         }
     }
     const Events& Pad() { return ui.Get<PointerProbe>("Canvas/Pad")->events; }
-    test::UiScene ui{kScene};
+    test::UiScene ui{kScene, 1080, 1920};
     InputScript script;
 };
 
 TEST_F(ScriptedInput, ATapOnANodePressesAndReleasesAtItsCentreInOneFrame) {
     Load(R"([{"frame": 2, "type": "tap", "node": "Canvas/Pad"}])");
     Run(3);
-    EXPECT_EQ(Pad(), (Events{"Down 250,100", "Up 250,100", "Click 250,100"}));
+    EXPECT_EQ(Pad(), (Events{"Down 590,960", "Up 590,960", "Click 590,960"}));
 }
 
 TEST_F(ScriptedInput, PointerEventsAimedAtANodeAreShiftedByTheirOffset) {
@@ -53,7 +54,7 @@ TEST_F(ScriptedInput, PointerEventsAimedAtANodeAreShiftedByTheirOffset) {
              {"frame": 2, "type": "drag", "node": "Canvas/Pad", "dx": 30, "dy": -10},
              {"frame": 3, "type": "up", "x": 10, "y": 20}])");
     Run(3);
-    EXPECT_EQ(Pad(), (Events{"Down 250,100", "Drag 280,90", "Up 10,20"}));
+    EXPECT_EQ(Pad(), (Events{"Down 590,960", "Drag 650,940", "Up 20,40"}));
 }
 
 TEST_F(ScriptedInput, AnEventAimedAtAMissingOrHiddenNodeIsSkippedWithAWarning) {
@@ -80,11 +81,11 @@ TEST(InputScriptText, ABadEventIsRefusedWithItsIndexAndField) {
         {R"([{"frame": 1, "type": "key", "key": 3}])", "s.json: event 0 field \"key\": expected back, space, return, f11 or quit"},
         {R"([{"frame": 1, "type": "tap", "node": 5}])", "s.json: event 0 field \"node\": expected a node path"},
         {R"([{"frame": 1, "type": "tap", "node": "A", "dx": "far"}])",
-         "s.json: event 0 field \"dx\": expected a number of pixels"},
+         "s.json: event 0 field \"dx\": expected a number of reference units"},
         {R"([{"frame": 1, "type": "down", "x": 1}])",
-         "s.json: event 0 field \"y\": expected a number of pixels (or a \"node\")"},
+         "s.json: event 0 field \"y\": expected a number of reference units (or a \"node\")"},
         {R"([{"frame": 1, "type": "down", "x": 1e300, "y": 1}])",
-         "s.json: event 0 field \"x\": expected a number of pixels (or a \"node\")"},
+         "s.json: event 0 field \"x\": expected a number of reference units (or a \"node\")"},
         {R"([{"frame": 1, "type": "down", "x": 1, "y": 1, "pointer": -1}])",
          "s.json: event 0 field \"pointer\": expected a finger number from 0 to 15"},
         {R"([{"frame": 1, "type": "down", "x": 1, "y": 1, "pointer": 4294967296}])",
@@ -93,7 +94,7 @@ TEST(InputScriptText, ABadEventIsRefusedWithItsIndexAndField) {
          "s.json: event 0 field \"frame\": expected a frame number from 1"},
         {R"([{"frame": 1.5, "type": "up", "x": 1, "y": 1}])", "s.json: event 0 field \"frame\": expected a frame number from 1"},
         {R"([{"frame": 1, "type": "up", "x": 1, "y": [1]}])",
-         "s.json: event 0 field \"y\": expected a number of pixels (or a \"node\")"},
+         "s.json: event 0 field \"y\": expected a number of reference units (or a \"node\")"},
         {R"([{"frame": 1, "type": "key", "key": "back"},)", "s.json: syntax error: parse error at line 1, column 45"},
         {"[" + std::string(5000, '[') + std::string(5001, ']'), "s.json: nested deeper than 256 levels at byte 256"},
     };

@@ -46,6 +46,25 @@ TEST(WindowEvents, PointerPositionsAreDrawablePixelsFromTheBottomLeft) {
     EXPECT_EQ(PointerToScreen(270, 900, highDpi), Vector2(540, 120));
 }
 
+// A window wider than 3:4 plays a 3:4 picture in its middle: the bars take no part, and the
+// pointer lands on the picture where it is seen.
+TEST(WindowEvents, AWideWindowPlaysA3To4PictureBetweenBars) {
+    struct Case {
+        int width, height;
+        PlayedArea area;
+    };
+    const Case cases[] = {
+        {540, 960, {0, 0, 540, 960}},        // a phone's shape, played whole
+        {1536, 2048, {0, 0, 1536, 2048}},    // a tablet's 3:4, whole
+        {1920, 1080, {555, 0, 810, 1080}},   // a desktop's 16:9, between bars
+        {1000, 1001, {124, 0, 751, 1001}},   // rounded up to whole pixels, centred
+    };
+    for (const Case& c : cases) EXPECT_EQ(PlayedAreaOf(c.width, c.height), c.area) << c.width << "x" << c.height;
+    WindowSize wide{1920, 1080, 1920, 1080};
+    EXPECT_EQ(PointerToScreen(555, 1080, wide), Vector2(0, 0)) << "the picture's lower-left corner";
+    EXPECT_EQ(PointerToScreen(960, 540, wide), Vector2(405, 540)) << "its centre";
+}
+
 TEST(WindowEvents, ThePrimaryButtonPressesDragsAndReleases) {
     WindowSize size{100, 200, 100, 200};
     bool held = false;

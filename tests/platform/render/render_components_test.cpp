@@ -12,6 +12,8 @@
 #include "platform/render/particle_burst.hpp"
 #include "platform/render/procedural_mesh.hpp"
 #include "platform/render/render_settings.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/render/camera.hpp"
 
 namespace hm {
 namespace {
@@ -147,6 +149,30 @@ TEST(ParticleBurst, FallsAndRemovesItsNodeWhenTheLastParticleDies) {
     }
     engine.RunFrames(4, 0.1f);
     EXPECT_EQ(active->Find("Blood"), nullptr) << "the burst is over after its lifetime";
+}
+
+// A camera framed for a 9:16 phone keeps the whole width of that view on a longer 9:20 one and
+// sees more above and below instead; without narrowestAspect the longer phone loses the sides.
+TEST(Camera, ANarrowerScreenKeepsTheWidthOfTheNarrowestAspect) {
+    Scene scene;
+    auto* camera = scene.CreateNode("Eye")->AddComponent<Camera>();
+    camera->fieldOfView = 60;
+    const float edge = 10 * std::tan(30 * kDeg2Rad) * 0.5625f;  // the 9:16 view's right edge, 10 m ahead
+    struct Case {
+        float narrowestAspect;
+        int height;
+        float expectedX;
+    };
+    for (const Case& c : {Case{0, 960, 540}, Case{0.5625f, 960, 540}, Case{0.5625f, 1200, 540}, Case{0, 1200, 607.5f}}) {
+        Screen::SetSize(540, c.height);
+        camera->narrowestAspect = c.narrowestAspect;
+        EXPECT_NEAR(camera->WorldToScreenPoint({edge, 0, 10}).x, c.expectedX, 0.5f)
+            << "narrowestAspect " << c.narrowestAspect << ", 540x" << c.height;
+    }
+    Screen::SetSize(540, 1200);
+    camera->narrowestAspect = 0.5625f;
+    EXPECT_NEAR(std::tan(camera->viewFieldOfView() * 0.5f * kDeg2Rad), std::tan(30 * kDeg2Rad) * 1.25f, 1e-4f);
+    Screen::SetSize(540, 960);
 }
 
 TEST(RenderSettings, TheShadowSwitchTurnsShadowsOffAndOn) {

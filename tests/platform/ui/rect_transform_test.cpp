@@ -139,6 +139,7 @@ struct ScaleCase {
     float constant;
     float match;
     float expected;
+    ScreenMatchMode screenMatch = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 TEST(CanvasScale, FactorFollowsTheReferenceResolutionAndTheMatch) {
@@ -150,6 +151,12 @@ TEST(CanvasScale, FactorFollowsTheReferenceResolutionAndTheMatch) {
         {"wide screen matched by height", 1080, 960, ScaleMode::ScaleWithScreenSize, 1, 1, 0.5f},
         {"wide screen half way", 1080, 960, ScaleMode::ScaleWithScreenSize, 1, 0.5f, 0.70710678f},
         {"match beyond 1 counts as 1", 1080, 960, ScaleMode::ScaleWithScreenSize, 1, 3, 0.5f},
+        // Expanding keeps the whole reference on screen: the smaller of the two ratios.
+        {"tall phone expanded", 1080, 2400, ScaleMode::ScaleWithScreenSize, 1, 0.5f, 1, ScreenMatchMode::Expand},
+        {"tablet expanded", 1536, 2048, ScaleMode::ScaleWithScreenSize, 1, 0, 2048.0f / 1920, ScreenMatchMode::Expand},
+        {"wide desktop expanded", 1920, 1080, ScaleMode::ScaleWithScreenSize, 1, 0, 0.5625f, ScreenMatchMode::Expand},
+        // Shrinking covers the screen with the reference: the larger ratio.
+        {"tall phone shrunk", 1080, 2400, ScaleMode::ScaleWithScreenSize, 1, 0, 1.25f, ScreenMatchMode::Shrink},
     };
     for (const ScaleCase& c : cases) {
         ScreenSize screen(c.screenWidth, c.screenHeight);
@@ -161,6 +168,7 @@ TEST(CanvasScale, FactorFollowsTheReferenceResolutionAndTheMatch) {
         canvas->constantScaleFactor = c.constant;
         canvas->referenceResolution = {1080, 1920};
         canvas->matchWidthOrHeight = c.match;
+        canvas->screenMatchMode = c.screenMatch;
         canvas->UpdatePose();
         EXPECT_NEAR(canvas->scaleFactor(), c.expected, 1e-5f) << c.name;
         // A 100-unit square in the centre covers 100 × factor pixels, centred on the screen.
