@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test bench install setup setup-test release testbuild fuzzbuild fuzz clean
+.PHONY: play test bench install setup setup-test setup-web setup-web-test release testbuild fuzzbuild fuzz web web-serve clean
 
 # What playing needs; setup-test adds the test tools.
 setup:
@@ -11,6 +11,12 @@ setup:
 
 setup-test:
 	@bash scripts/setup test
+
+setup-web:
+	@bash scripts/setup web
+
+setup-web-test:
+	@bash scripts/setup web-test
 
 release: setup
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHARROWMARK_TESTS=OFF -DHARROWMARK_BENCH=OFF
@@ -45,6 +51,22 @@ bench: setup-test
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHARROWMARK_TESTS=OFF -DHARROWMARK_BENCH=ON
 	cmake --build build/release -j $(JOBS)
 	@for b in build/release/bench_*; do echo "== $$b"; $$b || exit 1; done
+
+# The game for a phone's browser: its libraries built once from Debian's sources into
+# build/web/deps, then the static site in build/web/site (and the same engine for Node in
+# build/web/node). `make web-serve` serves the site on this machine (PORT, default 8080).
+PORT ?= 8080
+# Debian's emscripten finds its JavaScript tools (acorn) where Debian's Node keeps modules;
+# a Node from elsewhere is told the folder.
+WEB_ENV = NODE_PATH=/usr/share/nodejs$(if $(NODE_PATH),:$(NODE_PATH))
+web: setup-web
+	@bash scripts/web-deps $(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B build/web/cmake -DCMAKE_BUILD_TYPE=Release -DHARROWMARK_TESTS=OFF \
+	  -DHARROWMARK_WEB_OUTPUT=$(CURDIR)/build/web
+	$(WEB_ENV) cmake --build build/web/cmake -j $(JOBS)
+
+web-serve: web
+	@bash scripts/web-serve build/web/site $(PORT)
 
 clean:
 	rm -rf build

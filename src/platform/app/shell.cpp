@@ -62,17 +62,22 @@ std::string LoadStartScene(const CommandLine& o) {
     return SceneManager::LoadNow(o.sceneIndex.value_or(0));
 }
 
-bool FinishRun(const CommandLine& o, long frames, double seconds) {
+Json DumpRun() {
     Scene* scene = SceneManager::GetActiveScene();
-    std::string sceneName = scene ? scene->name() : "";
+    Json dump = scene ? DumpScene(*scene) : Json::object();
+    dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
+    return dump;
+}
+
+Json SummarizeRun(long frames, double seconds) {
+    Scene* scene = SceneManager::GetActiveScene();
+    return RunSummary::Build(scene ? scene->name() : "", frames, seconds);
+}
+
+bool FinishRun(const CommandLine& o, long frames, double seconds) {
     bool written = true;
-    if (!o.dumpPath.empty()) {
-        Json dump = scene ? DumpScene(*scene) : Json::object();
-        dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
-        written = WriteFile(o.dumpPath, dump.dump(1) + "\n");
-    }
-    Json summary = RunSummary::Build(sceneName, frames, seconds);
-    std::cout << summary.dump() << std::endl;
+    if (!o.dumpPath.empty()) written = WriteFile(o.dumpPath, DumpRun().dump(1) + "\n");
+    std::cout << SummarizeRun(frames, seconds).dump() << std::endl;
     if (!written) std::fprintf(stderr, "harrowmark: cannot write the dump %s\n", o.dumpPath.c_str());
     return written;
 }

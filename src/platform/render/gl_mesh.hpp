@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 #include "platform/render/procedural_mesh.hpp"
 

@@ -10,8 +10,6 @@
 #include "platform/services/ad_promotions.hpp"
 #include "platform/services/ads_app_key.hpp"
 #include "platform/services/clipboard_share_sheet.hpp"
-#include "platform/services/dbus_notifications.hpp"
-#include "platform/services/local_analytics.hpp"
 #include "platform/services/platform_services.hpp"
 #include "platform/services/promotion_ad_service.hpp"
 
@@ -33,10 +31,7 @@ std::string StartServicesForRun(const CommandLine& options) {
         PlatformServices::InstallShare(std::make_unique<ClipboardShareSheet>(std::make_unique<MemoryClipboard>()));
         return {};
     }
-    PlatformServices::InstallAnalytics(std::make_unique<LocalAnalytics>());
-    PlatformServices::InstallNotifications(std::make_unique<DbusNotifications>());
-    PlatformServices::InstallShare(std::make_unique<ClipboardShareSheet>(std::make_unique<SdlClipboard>()));
-    PlatformServices::InstallUrls(std::make_unique<SdlUrlOpener>());
+    InstallDeviceServices();
     return {};
 }
 

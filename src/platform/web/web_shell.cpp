@@ -1,0 +1,165 @@
+#include "platform/web/web_shell.hpp"
+
+#include <SDL.h>
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "platform/app/application.hpp"
+#include "platform/app/command_line.hpp"
+#include "platform/app/engine.hpp"
+#include "platform/app/game_window.hpp"
+#include "platform/app/input_script.hpp"
+#include "platform/app/shell.hpp"
+#include "platform/app/window_events.hpp"
+#include "platform/core/input.hpp"
+#include "platform/core/log.hpp"
+#include "platform/core/screen.hpp"
+#include "platform/web/web_page.hpp"
+
+namespace hm {
+namespace {
+
+constexpr double kLongestFrame = 0.1;  // a page the browser held back counts as this long
+
+// Everything a run holds between the browser's frames: the browser calls back with no stack of
+// ours below it, so the run lives here, not in RunGame's locals.
+struct BrowserRun {
+    CommandLine options;
+    GameWindow window;
+    std::unique_ptr<Engine> engine;
+    InputScript script;
+    WindowSize size;
+    bool pointerHeld = false;
+    bool stepped = false;  // the page's tests step the frames
+    bool over = false;     // the game quit
+    long frame = 0;
+    double playedSeconds = 0;
+    double lastFrameMs = 0;
+    std::string text;  // what harrowmark_summary or harrowmark_dump handed out last
+};
+
+BrowserRun* gRun = nullptr;
+
+// The safe area, from the page's CSS pixels into the drawable's, unless --safe-area set one.
+void FollowSafeArea(BrowserRun& run) {
+    if (run.options.safeAreaInsets != SafeAreaInsets{}) return;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    harrowmark_page_safe_area(&left, &top, &right, &bottom);
+    const float scale = static_cast<float>(run.size.drawableWidth) / static_cast<float>(std::max(run.size.windowWidth, 1));
+    auto pixels = [scale](int css) { return static_cast<int>(static_cast<float>(css) * scale + 0.5f); };
+    Screen::SetSafeAreaInsets({pixels(left), pixels(top), pixels(right), pixels(bottom)});
+}
+
+void ReadEvents(BrowserRun& run) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        TranslatedEvent t = TranslateEvent(event, run.size, run.pointerHeld);
+        // A hidden page (another app, another tab, a locked phone) pauses the level as a lost
+        // focus does. A stepped run plays as it does headless.
+        const bool hidden = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_HIDDEN;
+        if ((t.action == WindowAction::FocusLost || hidden) && !run.stepped) Application::focusLost().Invoke();
+        if (t.input) Input::Push(*t.input);
+    }
+}
+
+void RunFrame(BrowserRun& run, double seconds) {
+    ReadEvents(run);
+    run.size = run.window.Size();
+    Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
+    FollowSafeArea(run);
+    ++run.frame;
+    run.script.PushFrame(run.frame);
+    run.playedSeconds += seconds;
+    run.engine->Frame(static_cast<float>(seconds));
+    run.window.Present();
+    harrowmark_page_frame_drawn(run.frame);
+    // Saved before the next frame: a write the game reports is in the browser's storage then.
+    harrowmark_page_save_profile();
+    if (Application::quitRequested() && !run.over) {
+        run.over = true;
+        emscripten_cancel_main_loop();
+        harrowmark_page_quit();
+    }
+}
+
+void BrowserFrame(void*) {
+    BrowserRun& run = *gRun;
+    const double now = emscripten_get_now();
+    if (run.stepped || run.over || harrowmark_page_saving()) return;
+    const double seconds = std::min((now - run.lastFrameMs) / 1000.0, kLongestFrame);
+    run.lastFrameMs = now;
+    RunFrame(run, seconds);
+}
+
+}  // namespace
+
+bool InBrowser() { return harrowmark_page_present() != 0; }
+
+int RunInBrowser(const CommandLine& options) {
+    gRun = new BrowserRun;
+    BrowserRun& run = *gRun;
+    run.options = options;
+    if (std::string error = LoadInputScript(options, run.script); !error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!run.window.Open(options)) return 1;
+    run.engine = std::make_unique<Engine>();
+    run.engine->onRender = [&run] { run.window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height()); };
+    run.size = run.window.Size();
+    Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
+    // The loader has logged why, once.
+    if (!LoadStartScene(options).empty()) return 1;
+    run.stepped = harrowmark_page_stepped() != 0;
+    run.lastFrameMs = emscripten_get_now();
+    Log::Info(std::string("web: the browser drives the frames") + (run.stepped ? " (stepped by the page)" : ""));
+    // The browser calls BrowserFrame at the display's rate from now on; RunGame's stack is left
+    // behind (the run lives in gRun), and the start-up hooks' services stay up.
+    emscripten_set_main_loop_arg(BrowserFrame, nullptr, 0, 1);
+    return 0;
+}
+
+namespace {
+const bool kRegistered = SetWindowRunner(RunInBrowser, InBrowser);
+}  // namespace
+
+}  // namespace hm
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int harrowmark_step(int frames) {
+    if (!hm::gRun || !hm::gRun->stepped) return 0;
+    hm::BrowserRun& run = *hm::gRun;
+    int done = 0;
+    while (done < frames && !run.over) {
+        hm::RunFrame(run, run.options.dt);
+        ++done;
+        if (harrowmark_page_saving()) break;
+    }
+    return done;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* harrowmark_summary() {
+    if (!hm::gRun) return "{}";
+    hm::gRun->text = hm::SummarizeRun(hm::gRun->frame, hm::gRun->playedSeconds).dump();
+    return hm::gRun->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* harrowmark_dump() {
+    if (!hm::gRun) return "{}";
+    hm::gRun->text = hm::DumpRun().dump();
+    return hm::gRun->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE void harrowmark_back() {
+    hm::InputEvent back;
+    back.type = hm::InputEventType::KeyDown;
+    back.key = hm::KeyCode::Back;
+    hm::Input::Push(back);
+}
+
+}  // extern "C"

@@ -1,0 +1,36 @@
+// The browser's shell: the page's canvas is the game's window, and the browser calls each
+// frame (requestAnimationFrame), so nothing here blocks. A frame reads the touches, mouse and
+// keys that SDL collected since the last one, advances the game by the real time that passed
+// and draws; a frame in which the profile was written is followed by its save to the browser's
+// storage, and the next frame waits until that save is done. The game above the platform
+// layer is the same code as on the desktop.
+//
+// For the page's tests the shell can also be stepped: the page stops the browser's frames and
+// runs frames of --dt each on request, so that touches sent between steps land on the frames a
+// stored solution names.
+#pragma once
+
+#include <string>
+
+namespace hm {
+
+struct CommandLine;
+
+// The window runner the shell registers (see shell.hpp): starts the browser's frames and
+// returns; the run lives on between them.
+int RunInBrowser(const CommandLine& options);
+bool InBrowser();
+
+}  // namespace hm
+
+// Called by the page (web/page.js).
+extern "C" {
+// Runs up to `frames` frames of --dt each, stopping after a frame that began a save of the
+// profile; the frames run. Stepped runs only (the page starts them with "step" in its address).
+int harrowmark_step(int frames);
+// The run's summary line and the --dump of its scenes, as JSON text (valid until the next call).
+const char* harrowmark_summary();
+const char* harrowmark_dump();
+// The phone's back gesture (the page's history going back): the game's back key.
+void harrowmark_back();
+}
