@@ -20,7 +20,7 @@ set_target_properties(harrowmark PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HARROWMAR
 # The assets and the font are packed into harrowmark.data at the paths the game reads them from.
 target_link_options(harrowmark PRIVATE ${HARROWMARK_WEB_LINK_OPTIONS}
     -sENVIRONMENT=web -sMODULARIZE=1 -sEXPORT_NAME=Harrowmark -sINVOKE_RUN=0 -sEXIT_RUNTIME=0
-    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,UTF8ToString -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=FS,IDBFS,callMain,UTF8ToString,allocateUTF8 -sEXPORTED_FUNCTIONS=_main,_malloc,_free -lidbfs.js
     "--pre-js=${HARROWMARK_WEB_SOURCE_DIR}/pre.js"
     "--preload-file=${CMAKE_SOURCE_DIR}/assets@/assets"
     "--preload-file=${HARROWMARK_FONT_FILE}@${HARROWMARK_FONT_FILE}")

@@ -71,8 +71,10 @@ class ProfileStorage {
   async load(FS, IDBFS, lockHeld) {
     this.FS = FS;
     FS.mkdir(PROFILE_FOLDER);
-    FS.mount(IDBFS, {}, PROFILE_FOLDER);
     try {
+      // Without IndexedDB at all, IDBFS would stop the whole module: the folder stays in memory.
+      if (typeof indexedDB === 'undefined' || !indexedDB) throw new Error('no IndexedDB');
+      FS.mount(IDBFS, {}, PROFILE_FOLDER);
       await this.sync(true);
     } catch (error) {
       this.mode = 'memory';
@@ -137,7 +139,8 @@ class ProfileStorage {
 
 function describe(error) {
   if (!error) return 'no reason given';
-  return error.name || error.message || String(error);
+  if (error.name && error.name !== 'Error') return error.name;
+  return error.message || String(error);
 }
 
 // The browser's share sheet, clipboard and notifications, for web_services.cpp.
@@ -288,6 +291,8 @@ async function start() {
   const probe = document.getElementById('safe-area');
   let firstFrame;
   const firstFrameDrawn = new Promise((resolve) => (firstFrame = resolve));
+  let running;
+  const started = new Promise((resolve) => (running = resolve));
 
   const page = {
     stepped: params.has('step'),
@@ -330,12 +335,24 @@ async function start() {
     module,
     lines: lines.lines,
     storage,
+    started,
     firstFrameDrawn,
     get framesDrawn() {
       return page.framesDrawn;
     },
+    get framesRun() {
+      return module._harrowmark_frames();
+    },
     summary: () => JSON.parse(module.UTF8ToString(module._harrowmark_summary())),
     dump: () => JSON.parse(module.UTF8ToString(module._harrowmark_dump())),
+    pointOf: (path) => {
+      const text = module.allocateUTF8(path);
+      try {
+        return JSON.parse(module.UTF8ToString(module._harrowmark_point_of(text)));
+      } finally {
+        module._free(text);
+      }
+    },
     // Runs `frames` frames of a stepped run, each save reaching the browser's storage before
     // the frame after it; resolves with the frames run.
     async step(frames) {
@@ -352,6 +369,7 @@ async function start() {
   };
   module.callMain(gameArguments(params));
   document.body.classList.add('running');
+  running();
 }
 
 start().catch((error) => {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/app/application.hpp"
@@ -36,6 +37,7 @@ struct BrowserRun {
     bool pointerHeld = false;
     bool stepped = false;  // the page's tests step the frames
     bool over = false;     // the game quit
+    bool draw = true;      // whether this frame draws (a stepped run draws the last of each step)
     long frame = 0;
     double playedSeconds = 0;
     double lastFrameMs = 0;
@@ -66,7 +68,8 @@ void ReadEvents(BrowserRun& run) {
     }
 }
 
-void RunFrame(BrowserRun& run, double seconds) {
+void RunFrame(BrowserRun& run, double seconds, bool draw) {
+    run.draw = draw;
     ReadEvents(run);
     run.size = run.window.Size();
     Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
@@ -75,8 +78,10 @@ void RunFrame(BrowserRun& run, double seconds) {
     run.script.PushFrame(run.frame);
     run.playedSeconds += seconds;
     run.engine->Frame(static_cast<float>(seconds));
-    run.window.Present();
-    harrowmark_page_frame_drawn(run.frame);
+    if (draw) {
+        run.window.Present();
+        harrowmark_page_frame_drawn(run.frame);
+    }
     // Saved before the next frame: a write the game reports is in the browser's storage then.
     harrowmark_page_save_profile();
     if (Application::quitRequested() && !run.over) {
@@ -92,7 +97,7 @@ void BrowserFrame(void*) {
     if (run.stepped || run.over || harrowmark_page_saving()) return;
     const double seconds = std::min((now - run.lastFrameMs) / 1000.0, kLongestFrame);
     run.lastFrameMs = now;
-    RunFrame(run, seconds);
+    RunFrame(run, seconds, true);
 }
 
 }  // namespace
@@ -109,7 +114,11 @@ int RunInBrowser(const CommandLine& options) {
     }
     if (!run.window.Open(options)) return 1;
     run.engine = std::make_unique<Engine>();
-    run.engine->onRender = [&run] { run.window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height()); };
+    // Drawing reads the scene and changes nothing in it, so a stepped run that draws only the
+    // last frame of each step plays exactly the frames it would have drawn.
+    run.engine->onRender = [&run] {
+        if (run.draw) run.window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height());
+    };
     run.size = run.window.Size();
     Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
     // The loader has logged why, once.
@@ -136,12 +145,14 @@ EMSCRIPTEN_KEEPALIVE int harrowmark_step(int frames) {
     hm::BrowserRun& run = *hm::gRun;
     int done = 0;
     while (done < frames && !run.over) {
-        hm::RunFrame(run, run.options.dt);
+        hm::RunFrame(run, run.options.dt, done + 1 == frames);
         ++done;
         if (harrowmark_page_saving()) break;
     }
     return done;
 }
+
+EMSCRIPTEN_KEEPALIVE int harrowmark_frames() { return hm::gRun ? static_cast<int>(hm::gRun->frame) : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* harrowmark_summary() {
     if (!hm::gRun) return "{}";
@@ -152,6 +163,18 @@ EMSCRIPTEN_KEEPALIVE const char* harrowmark_summary() {
 EMSCRIPTEN_KEEPALIVE const char* harrowmark_dump() {
     if (!hm::gRun) return "{}";
     hm::gRun->text = hm::DumpRun().dump();
+    return hm::gRun->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* harrowmark_point_of(const char* path) {
+    if (!hm::gRun || path == nullptr) return "null";
+    const std::optional<hm::Vector2> point = hm::InputScript::ScreenPointOfNode(path);
+    if (!point) return "null";
+    // From the screen's pixels (lower-left origin) into the page's CSS pixels (upper-left).
+    const hm::WindowSize& size = hm::gRun->size;
+    const float sx = static_cast<float>(size.windowWidth) / static_cast<float>(std::max(size.drawableWidth, 1));
+    const float sy = static_cast<float>(size.windowHeight) / static_cast<float>(std::max(size.drawableHeight, 1));
+    hm::gRun->text = hm::Json{point->x * sx, (static_cast<float>(size.drawableHeight) - point->y) * sy}.dump();
     return hm::gRun->text.c_str();
 }
 

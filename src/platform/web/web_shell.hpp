@@ -28,9 +28,15 @@ extern "C" {
 // Runs up to `frames` frames of --dt each, stopping after a frame that began a save of the
 // profile; the frames run. Stepped runs only (the page starts them with "step" in its address).
 int harrowmark_step(int frames);
+// The frames run so far.
+int harrowmark_frames();
 // The run's summary line and the --dump of its scenes, as JSON text (valid until the next call).
 const char* harrowmark_summary();
 const char* harrowmark_dump();
+// Where a finger lands to touch the node at this slash path (as an input script's "node"
+// events do), as JSON [x, y] in the page's CSS pixels from the top-left, or null when the node
+// is not on screen.
+const char* harrowmark_point_of(const char* path);
 // The phone's back gesture (the page's history going back): the game's back key.
 void harrowmark_back();
 }
