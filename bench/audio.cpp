@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/audio_output.hpp"
-#include "platform/audio/audio_source.hpp"
-#include "platform/audio/clip_synth.hpp"
-#include "platform/audio/loopback_backend.hpp"
-#include "platform/audio/silent_backend.hpp"
+#include "platform/audio_engine/audio_output.hpp"
+#include "platform/audio_engine/audio_source.hpp"
+#include "platform/audio_engine/clip_synth.hpp"
+#include "platform/audio_engine/loopback_backend.hpp"
+#include "platform/audio_engine/silent_backend.hpp"
 #include "platform/core/scene.hpp"
 
 namespace hm {

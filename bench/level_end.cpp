@@ -21,7 +21,7 @@
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
-#include "platform/audio/clip_library.hpp"
+#include "platform/audio_engine/clip_library.hpp"
 #include "platform/core/log.hpp"
 #include "player/player_controller.hpp"
 

@@ -13,4 +13,4 @@ set(HARROWMARK_THIRD_PARTY harrowmark::headers harrowmark::sqlite3 harrowmark::c
 # What only a desktop has: notifications over D-Bus, the X display's window shell, ALSA's
 # messages and OpenAL Soft's loopback device (the tests' way of hearing the game).
 set(HARROWMARK_DESKTOP_ONLY_SOURCES
-    ".*/src/platform/(services/dbus_notifications|services/desktop_services|app/window_shell|audio/loopback_backend|audio/sound_library_chatter)\\.cpp$")
+    ".*/src/platform/(service_backends/dbus_notifications|service_backends/desktop_services|app/window_shell|audio_engine/loopback_backend|audio_engine/sound_library_chatter)\\.cpp$")

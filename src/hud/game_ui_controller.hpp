@@ -221,7 +221,6 @@ private:
     int AddRemainingBulletBonus();
     Sequence BuildRevealSequence(int stars);
     void OfferNextLevelIfAllowed(int level);
-    void SaveWin(int level, int gold);
 
     int bulletCount_ = 0;  // as last shown
     int enemyCount_ = 0;   // as last shown

@@ -13,21 +13,16 @@
 #include "level/game_manager.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
-#include "platform/store/preference_store.hpp"
 #include "platform/tween/tweens.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "profile/player_prefs_contoller.hpp"
-#include "profile/player_prefs_keys.hpp"
-#include "profile/zorvik_player_prefs.hpp"
 #include "services/audio_manager.hpp"
 
 namespace hm {
 namespace {
 
-using Keys = PlayerPrefsKeys;
-using Prefs = ZorvikPlayerPrefs;
 using Sound = void (AudioManager::*)();
 
 void SetText(const Ref<ui::Text>& text, const std::string& value) {
@@ -35,8 +30,6 @@ void SetText(const Ref<ui::Text>& text, const std::string& value) {
 }
 
 std::string ScoreLine(int score) { return std::to_string(score) + ".00"; }
-
-void CountPlayedGame() { Prefs::SetInt(Keys::PlayedGames, Prefs::GetInt(Keys::PlayedGames) + 1); }
 
 // Appends "play `sound`, then scale `node` to 1 over `duration`" to the reveal. A node the
 // scene left out keeps its time, so the later steps stay where the timeline puts them.
@@ -111,15 +104,6 @@ void GameUiController::OfferNextLevelIfAllowed(int level) {
     if (ui::Button* next = button ? button->GetComponent<ui::Button>() : nullptr) next->interactable = true;
 }
 
-void GameUiController::SaveWin(int level, int gold) {
-    // One commit: a game killed here keeps all of the win or none of it.
-    PreferenceStore::Transaction transaction(Prefs::Store());
-    PlayerPrefsContoller::MarkLevelAsCompleted(level);
-    PlayerPrefsContoller::SetLevelStars(level, stars_);
-    PlayerPrefsContoller::IncreaseGoldCoinsBy(gold);
-    CountPlayedGame();
-}
-
 void GameUiController::PlayerWin() {
     if (!Settle(LevelOutcome::Won)) return;
     RevealOverlay();
@@ -134,7 +118,7 @@ void GameUiController::PlayerWin() {
     currentSequence = BuildRevealSequence(stars_);
 
     const int level = scene().buildIndex();
-    SaveWin(level, goldReward_);
+    PlayerPrefsContoller::SaveLevelWin(level, stars_, goldReward_);
     OfferNextLevelIfAllowed(level);
 }
 
@@ -147,7 +131,7 @@ void GameUiController::PlayerLose() {
     if (const Node* headline = endLevelMenu.levelCompleteText.Get())
         if (ui::Text* text = headline->GetComponentInChildren<ui::Text>(true)) text->text = "Mission Failed";
     currentSequence = BuildRevealSequence(0);
-    CountPlayedGame();
+    PlayerPrefsContoller::CountPlayedGame();
 }
 
 bool GameUiController::nextLevelOffered() const {

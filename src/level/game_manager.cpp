@@ -29,6 +29,10 @@ void GameManager::SetGameState(GameState state) {
     Time::SetPaused(state == GameState::InMenu);
 }
 
+PositionsManager* GameManager::positionsManager() const { return positionsManager_.Get(); }
+
+GameUiController* GameManager::gameUiController() const { return gameUiController_.Get(); }
+
 void GameManager::Start() {
     PlayerController* player = PlayerController::Instance.Get();
     PlayerShooting* shooting = player ? player->Shooting() : nullptr;

@@ -8,14 +8,15 @@
 // panel is open. A pause freezes the level's time (Time::SetPaused), not only its input.
 #pragma once
 
-#include "hud/game_ui_controller.hpp"
 #include "level/game_enums.hpp"
 #include "level/time_manager.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/singleton.hpp"
-#include "player/positions_manager.hpp"
 
 namespace hm {
+
+class GameUiController;
+class PositionsManager;
 
 class GameManager : public Component, public Singleton<GameManager> {
     HM_COMPONENT(GameManager)
@@ -98,8 +99,8 @@ public:
     void SetGameState(GameState state);
 
     // Found at creation among this node and its active descendants.
-    PositionsManager* positionsManager() const { return positionsManager_.Get(); }
-    GameUiController* gameUiController() const { return gameUiController_.Get(); }
+    PositionsManager* positionsManager() const;
+    GameUiController* gameUiController() const;
 
 private:
     Ref<PositionsManager> positionsManager_;

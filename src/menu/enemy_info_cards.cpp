@@ -59,12 +59,12 @@ void MainMenuManager::OnInfoMessageClicked(int enemyID) {
     SetSlider(uiComponents.infoMsgSpeed, e.speed);
     SetSlider(uiComponents.infoMsgFieldOfView, e.fieldOfView);
     SetSlider(uiComponents.infoMsglookingDuration, e.LookingDuration);
-    OpenModal(uiComponents.infoMessagePanel.Get(), kModalAlpha);
+    modals_.Open(uiComponents.infoMessagePanel.Get());
     PlayMenuClick();
 }
 
 void MainMenuManager::OnInfoMessageClose() {
-    CloseModal(uiComponents.infoMessagePanel.Get());
+    modals_.Close(uiComponents.infoMessagePanel.Get());
     PlayMenuClick();
 }
 

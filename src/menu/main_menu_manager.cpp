@@ -1,5 +1,5 @@
 // The menu itself: its fields, the start steps, the frame's back key and pointer, the back
-// table, the main screen's slides, the labels and the modal dimming layer.
+// table, the main screen's slides and the labels.
 #include "menu/main_menu_manager.hpp"
 
 #include <string>
@@ -15,7 +15,6 @@
 #include "platform/render/camera.hpp"
 #include "platform/render/render_settings.hpp"
 #include "platform/tween/tweens.hpp"
-#include "platform/ui/image.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
@@ -45,8 +44,6 @@ constexpr float kProgressButtonOut = -700;
 constexpr float kTapSeconds = 0.1f;
 constexpr std::string_view kReviewedKey = "Reviewed";
 constexpr int kPlayedGamesBeforeReview = 3;
-
-ui::Image* ImageOf(const Ref<Node>& node) { return node ? node->GetComponent<ui::Image>() : nullptr; }
 
 }  // namespace
 
@@ -182,8 +179,8 @@ const char* CurrentMenuName(CurrentMenu menu) {
 void MainMenuManager::Awake() {
     RegisterInstance(this);
     if (devModeFromCommandLine_) DevMode = true;
-    ShowCharactersAsModels();
-    BuildLevelButtons();
+    characters_.ShowCharactersAsModels();
+    levelSelect_.BuildLevelButtons();
 }
 
 void MainMenuManager::Start() {
@@ -204,7 +201,7 @@ void MainMenuManager::Start() {
     if (ui::Slider* sounds = uiComponents.soundsSlider.Get())
         sounds->SetValue(PlayerPrefsContoller::getSoundsVolumeValue());
     // 6. and 7.
-    BindShopButtons();
+    shop_.BindShopButtons();
     InitBonusRewardedAd();
     // 8.
     InitLevels();
@@ -249,7 +246,7 @@ void MainMenuManager::Update() {
         draggingTime = 0;
         const Camera* camera = Camera::main();
         RaycastHit hit;
-        if (DimmingLayerAlpha() == 0.0f && camera &&
+        if (modals_.DimmingLayerAlpha() == 0.0f && camera &&
             Physics::RaycastFromCamera(*camera, Input::mousePosition(), Physics::kInfinity,
                                        previewSettings.previewable, hit) &&
             hit.node()) {
@@ -280,7 +277,7 @@ void MainMenuManager::RotatePlayer() {
 // --- back --------------------------------------------------------------------------------
 
 void MainMenuManager::OnOSBackClicked() {
-    if (DimmingLayerActive()) return;
+    if (modals_.DimmingLayerActive()) return;
     if (currentMenu == CurrentMenu::Main) Application::Quit();
     OnBackClicked();
 }
@@ -366,7 +363,7 @@ void MainMenuManager::SlidePanel(Node* panel, bool in) {
 
 void MainMenuManager::OnSettingsCloseClicked() {
     slides_.Scale(uiComponents.settingsPanel.Get(), 0, uiComponents.transitionSpeed);
-    HideDimmingLayer();
+    modals_.HideDimmingLayer();
     PlayBackClick();
     currentMenu = CurrentMenu::Main;
 }
@@ -395,53 +392,6 @@ void MainMenuManager::UpdateUiTexts() {
         {&uiComponents.invSuperShoot, Keys::SuperShoot}};
     for (const auto& [label, key] : stocks)
         if (ui::Text* text = label->Get()) text->text = std::to_string(ZorvikPlayerPrefs::GetInt(key));
-}
-
-// --- the dimming layer -------------------------------------------------------------------
-
-void MainMenuManager::OpenModal(Node* messageNode, float alpha) {
-    ShowDimmingLayer(alpha);
-    slides_.Scale(messageNode, 1, uiComponents.transitionSpeed);
-}
-
-void MainMenuManager::CloseModal(Node* messageNode) {
-    slides_.Scale(messageNode, 0, uiComponents.transitionSpeed);
-    HideDimmingLayer();
-}
-
-void MainMenuManager::ShowDimmingLayer(float alpha) {
-    Node* layer = uiComponents.dropShadow.Get();
-    if (!layer) return;
-    layer->SetActive(true);
-    dimming_.Kill();
-    if (ui::Image* image = ImageOf(uiComponents.dropShadow))
-        dimming_ = Tweens::ColorTo(*image, Color{0, 0, 0, alpha}, uiComponents.transitionSpeed);
-}
-
-void MainMenuManager::HideDimmingLayer() {
-    ui::Image* image = ImageOf(uiComponents.dropShadow);
-    if (!image) {
-        if (Node* layer = uiComponents.dropShadow.Get()) layer->SetActive(false);
-        return;
-    }
-    dimming_.Kill();
-    Ref<Node> layer = uiComponents.dropShadow;
-    Sequence sequence = Tweens::NewSequence();
-    sequence.Append(Tweens::ColorTo(*image, Color{0, 0, 0, 0}, uiComponents.transitionSpeed));
-    sequence.AppendCallback(*image, [layer] {
-        if (Node* node = layer.Get()) node->SetActive(false);
-    });
-    dimming_ = sequence;
-}
-
-bool MainMenuManager::DimmingLayerActive() const {
-    const Node* layer = uiComponents.dropShadow.Get();
-    return layer && layer->activeSelf();
-}
-
-float MainMenuManager::DimmingLayerAlpha() const {
-    const ui::Image* image = ImageOf(uiComponents.dropShadow);
-    return image ? image->color.a : 0.0f;
 }
 
 // --- sounds ------------------------------------------------------------------------------

@@ -5,16 +5,26 @@
 // dimming layer behind modal messages, the currency and stock labels, the environments and
 // their level grids, and the character browser with its buy message.
 //
+// Its fields are the scene's keys and stay here; whole concerns go to helpers it holds and
+// hands its handlers to: CharacterBrowser (character_browser.*), LevelSelect (the
+// environments and level grids, level_select.*), MenuShop (menu_shop.*), MenuModals (the
+// modal messages and the dimming layer, menu_modals.*) and MenuSlides (where the sliding
+// parts rest). main_menu_handlers.cpp passes those handlers on; main_menu_manager.cpp holds the
+// fields, the start steps, the frame, the back table and the main screen; menu_bonus.cpp,
+// progress_rewards.cpp, enemy_info_cards.cpp and settings_panel.cpp the remaining handlers.
+//
 // Sections of this header: records · fields · start and frame · navigation · environments and
-// levels · characters · shop and rewards · settings · modal messages. The handlers live in
-// main_menu_manager.cpp (navigation), menu_environments.cpp, menu_characters.cpp, menu_shop.cpp,
-// menu_bonus.cpp, progress_rewards.cpp, enemy_info_cards.cpp and settings_panel.cpp.
+// levels · characters · shop and rewards · settings.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "menu/character_browser.hpp"
 #include "menu/current_menu.hpp"
+#include "menu/level_select.hpp"
+#include "menu/menu_modals.hpp"
+#include "menu/menu_shop.hpp"
 #include "menu/menu_slides.hpp"
 #include "menu/shop_records.hpp"
 #include "platform/core/component.hpp"
@@ -242,41 +252,17 @@ public:
     static void SetDevModeFromCommandLine(bool on) { devModeFromCommandLine_ = on; }
 
 private:
+    friend class CharacterBrowser;
+    friend class LevelSelect;
+    friend class MenuModals;
+    friend class MenuShop;
+
     void RotatePlayer();
     void RecordRestPositions();
     void SlidePanel(Node* panel, bool in);
-
-    // Modal messages: the message scales in over the dimming layer faded to `alpha` black, and
-    // out again while the layer fades away and then switches off.
-    void OpenModal(Node* messageNode, float alpha);
-    void CloseModal(Node* messageNode);
-    void ShowDimmingLayer(float alpha);
-    void HideDimmingLayer();
-    bool DimmingLayerActive() const;
-    float DimmingLayerAlpha() const;
-
-    // The level grids.
-    void InitGrid(const std::vector<Ref<Node>>& buttons, int firstLevel);
-    void SlideLevelListIn(Node* list);
-    void ShowStars(Node& button, int level);
-    void AddHighlight(Node& button);
-    void OpenForest();
-    // Builds the grids' buttons from the level list when the scene leaves them to it.
-    void BuildLevelButtons();
-
-    // The character line: level controllers off, models on.
-    void ShowCharactersAsModels();
-    // The camera's lift for the character browser.
-    void LiftCamera(bool up);
-    // The middle character's name, empty when the line is empty.
-    std::string MiddleCharacterName() const;
-    // Both sliding parts of a browser's exit to the main screen.
-    void LeaveCharacterMenu();
     void PlayMenuClick();
     void PlayBackClick();
 
-    // Start step 6: one click listener per shop button, with the entry's values of now.
-    void BindShopButtons();
     // This menu's two bonus handlers, attached to the ad manager at once.
     void AttachBonusHandlers();
     // The bonus button shows one of its looks: "icon", "noConnection" or "loading".
@@ -288,12 +274,12 @@ private:
     // where it shows, hidden panels and lists this far below.
     static constexpr float kBackButtonIn = 100;
     static constexpr float kPanelIn = 706;
-    // The dimming layer's darkness behind a modal message.
-    static constexpr float kModalAlpha = 0.7f;
 
     MenuSlides slides_;
-    Tween dimming_;      // the dimming layer's fade in or out
-    Tween priceChange_;  // the select button's price shrinking, changing and growing back
+    MenuModals modals_{*this};
+    CharacterBrowser characters_{*this};
+    LevelSelect levelSelect_{*this};
+    MenuShop shop_{*this};
     // A watched video's bonus waits to be confirmed; confirming takes it once.
     bool bonusRewardPending_ = false;
     static inline bool devModeFromCommandLine_ = false;

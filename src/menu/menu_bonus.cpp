@@ -72,7 +72,7 @@ void MainMenuManager::RewardedVideoAdRewardedEvent(std::string) {
     }
     if (ui::Text* count = menu_nodes::ChildText(uiComponents.BonusRewardMessage, "Count_text"))
         count->text = std::string("x").append(std::to_string(randomReward.count));
-    OpenModal(uiComponents.BonusRewardMessage.Get(), kModalAlpha);
+    modals_.Open(uiComponents.BonusRewardMessage.Get());
     // No new video can be asked for until the ad manager reports one available.
     ShowBonusLook("loading");
     AttachBonusHandlers();
@@ -85,7 +85,7 @@ void MainMenuManager::OnConfirmBonusRewardClicked() {
     bonusRewardPending_ = false;
     RewardKeys::Add(randomReward.type, randomReward.count);
     UpdateUiTexts();
-    CloseModal(uiComponents.BonusRewardMessage.Get());
+    modals_.Close(uiComponents.BonusRewardMessage.Get());
     InitBonusRewardedAd();
 }
 

@@ -1,13 +1,11 @@
-// The menu's part of a run's report: in the summary line the menu showing and the balances;
-// in the dump the state of every level button (locked, interactable, stars shown, sparkling).
-// --dev of the command line reaches the menu from here too.
+#include "menu/menu_run_report.hpp"
+
 #include <string>
 
 #include "menu/main_menu_manager.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/run_summary.hpp"
 #include "platform/app/scene_dump.hpp"
-#include "platform/app/startup.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/shine_highlight.hpp"
@@ -23,6 +21,8 @@ const MainMenuManager* MenuOf(const Scene& scene) {
     return menu && &menu->scene() == &scene ? menu : nullptr;
 }
 
+}  // namespace
+
 void AddMenuSummary(Json& summary) {
     const MainMenuManager* menu = MainMenuManager::Instance.Get();
     if (!menu) return;
@@ -30,6 +30,8 @@ void AddMenuSummary(Json& summary) {
     summary["gold"] = ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::GoldCoins);
     summary["gems"] = ZorvikPlayerPrefs::GetInt(PlayerPrefsKeys::GemCoins);
 }
+
+namespace {
 
 Json LevelButtonState(const Node& button) {
     const Node* locked = button.FindChild("Locked");
@@ -44,6 +46,8 @@ Json LevelButtonState(const Node& button) {
                 {"stars", stars},
                 {"highlighted", shine && shine->isPlaying()}};
 }
+
+}  // namespace
 
 void AddLevelButtons(const Scene& scene, Json& dump) {
     const MainMenuManager* menu = MenuOf(scene);
@@ -60,8 +64,4 @@ std::string TakeDevMode(const CommandLine& options) {
     return {};
 }
 
-[[maybe_unused]] const bool kReportsAdded =
-    RunSummary::AddContributor(AddMenuSummary) && AddDumpContributor(AddLevelButtons) && AddStartupHook(TakeDevMode);
-
-}  // namespace
 }  // namespace hm

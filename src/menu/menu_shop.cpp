@@ -1,20 +1,16 @@
-// The shop: its buttons bound in order with their values, buying special bullets for gold or
-// gems through the profile's ten purchases, and the not-enough message.
+#include "menu/menu_shop.hpp"
+
 #include <string>
 
 #include "menu/main_menu_manager.hpp"
 #include "menu/menu_nodes.hpp"
 #include "menu/reward_keys.hpp"
-#include "platform/assets/method_registry.hpp"
 #include "platform/core/log.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
 namespace hm {
-
-HM_REGISTER_METHOD(MainMenuManager, OnShopButtonClicked)
-HM_REGISTER_METHOD(MainMenuManager, OnShopMsgCloseClicked)
 
 namespace {
 
@@ -54,23 +50,24 @@ std::string NameOrNumber(Enum value) {
 
 }  // namespace
 
-void MainMenuManager::BindShopButtons() {
-    for (const ShopButton& entry : shopButtons) {
+void MenuShop::BindShopButtons() {
+    for (const ShopButton& entry : menu_.shopButtons) {
         ui::Button* button = entry.button.Get();
         if (!button) continue;
-        button->clicked.Add(this, [this, product = entry.product, type = entry.type, price = entry.price,
-                                   count = entry.productCount] { OnBuyShopProduct(product, type, price, count); });
+        MainMenuManager* menu = &menu_;
+        button->clicked.Add(menu, [menu, product = entry.product, type = entry.type, price = entry.price,
+                                   count = entry.productCount] { menu->OnBuyShopProduct(product, type, price, count); });
     }
 }
 
-void MainMenuManager::OnShopButtonClicked() {
-    HideMainMenu();
-    DisplayShopMenu();
-    currentMenu = CurrentMenu::shop;
-    PlayMenuClick();
+void MenuShop::OnShopButtonClicked() {
+    menu_.HideMainMenu();
+    menu_.DisplayShopMenu();
+    menu_.currentMenu = CurrentMenu::shop;
+    menu_.PlayMenuClick();
 }
 
-void MainMenuManager::OnBuyShopProduct(ShopProduct product, PriceType priceType, int price, int count) {
+void MenuShop::OnBuyShopProduct(ShopProduct product, PriceType priceType, int price, int count) {
     Log::Info(NameOrNumber(product) + ", " + NameOrNumber(priceType) + ", " + std::to_string(price) + ", " +
               std::to_string(count));
     std::string_view currencyKey;
@@ -79,20 +76,20 @@ void MainMenuManager::OnBuyShopProduct(ShopProduct product, PriceType priceType,
     else return;
 
     if (ZorvikPlayerPrefs::GetInt(currencyKey) < price) {
-        if (ui::Text* text = menu_nodes::ChildText(uiComponents.msgShop, "Text"))
+        if (ui::Text* text = menu_nodes::ChildText(menu_.uiComponents.msgShop, "Text"))
             text->text = priceType == PriceType::Gems ? kNotEnoughGems : kNotEnoughGold;
-        OpenModal(uiComponents.msgShop.Get(), kShopMessageAlpha);
+        menu_.modals_.Open(menu_.uiComponents.msgShop.Get(), kShopMessageAlpha);
         return;
     }
     const Purchase purchase = PurchaseOf(product, priceType);
     if (!purchase) return;
     purchase(count, price);
-    UpdateUiTexts();
+    menu_.UpdateUiTexts();
 }
 
-void MainMenuManager::OnShopMsgCloseClicked() {
-    CloseModal(uiComponents.msgShop.Get());
-    PlayMenuClick();
+void MenuShop::OnShopMsgCloseClicked() {
+    menu_.modals_.Close(menu_.uiComponents.msgShop.Get());
+    menu_.PlayMenuClick();
 }
 
 }  // namespace hm

@@ -37,7 +37,7 @@ void NotificationsToggle::Start() {
 }
 
 void MainMenuManager::OnSettingsClicked() {
-    OpenModal(uiComponents.settingsPanel.Get(), kModalAlpha);
+    modals_.Open(uiComponents.settingsPanel.Get());
     PlayMenuClick();
     currentMenu = CurrentMenu::Settings;
 }

@@ -14,7 +14,7 @@
 
 #include "level/game_enums.hpp"
 #include "platform/assets/asset.hpp"
-#include "platform/audio/audio_clip_asset.hpp"
+#include "platform/audio_engine/audio_clip_asset.hpp"
 #include "platform/core/math.hpp"
 #include "platform/core/node.hpp"
 #include "platform/tween/tween.hpp"

@@ -206,6 +206,18 @@ int PlayerPrefsContoller::GetCurrentStars() {
     return total;
 }
 
+void PlayerPrefsContoller::SaveLevelWin(int level, int stars, int gold) {
+    PreferenceStore::Transaction transaction(Prefs::Store());
+    MarkLevelAsCompleted(level);
+    SetLevelStars(level, stars);
+    IncreaseGoldCoinsBy(gold);
+    CountPlayedGame();
+}
+
+void PlayerPrefsContoller::CountPlayedGame() {
+    Prefs::SetInt(Keys::PlayedGames, Prefs::GetInt(Keys::PlayedGames) + 1);
+}
+
 void PlayerPrefsContoller::IncreaseGoldCoinsBy(int goldCount) {
     AddTo(Keys::GoldCoins, goldCount);
     ProfileBalances::Changed();

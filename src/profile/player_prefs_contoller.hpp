@@ -54,6 +54,11 @@ public:
     static void SetLevelStars(int LevelId, int starsCount);
     // Stars of levels 1 up to the reached level; level 1 always counts.
     static int GetCurrentStars();
+    // A won level in one commit, so a game killed while saving keeps all of the win or none
+    // of it: the level completed, its stars, the gold paid and the level end counted.
+    static void SaveLevelWin(int level, int stars, int gold);
+    // One more level end, won or lost (the main menu asks for a review after three).
+    static void CountPlayedGame();
 
     // --- currencies, volumes, notifications ---------------------------------------------
     static void IncreaseGoldCoinsBy(int goldCount);

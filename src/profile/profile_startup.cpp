@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "platform/app/command_line.hpp"
-#include "platform/app/startup.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
@@ -28,9 +27,6 @@ bool StartsInTheMainMenu(const CommandLine& options) {
     if (!options.sceneFile.empty()) return SceneManager::ScenePath(kMainMenuBuildIndex) == options.sceneFile;
     return options.sceneIndex.value_or(kMainMenuBuildIndex) == kMainMenuBuildIndex;
 }
-
-[[maybe_unused]] const bool kHooksRegistered =
-    AddStartupHook(OpenProfileForRun) && AddShutdownHook(CloseProfileForRun);
 
 }  // namespace
 

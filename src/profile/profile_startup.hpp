@@ -1,5 +1,5 @@
-// Opening the player's profile when the game starts and closing it when it ends. Registered
-// as start-up and shut-down hooks of the shell.
+// Opening the player's profile when the game starts and closing it when it ends: a start-up
+// and a shut-down hook of the shell (src/startup/game_startup.cpp).
 #pragma once
 
 #include <string>

@@ -24,9 +24,7 @@ void BowiProjectileController::OnCurvedCollision(Collision& collision) {
 }
 
 void BowiProjectileController::OnTriggerEnter(Collider& other) {
-    Node& zone = other.node();
-    if (AlreadyHit(zone) || !zone.CompareTag(hitTagsNames.enemyHead)) return;
-    HitCountedZone(zone);
+    HitZoneTagged(other.node(), hitTagsNames.enemyHead);
 }
 
 }  // namespace hm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "enemy/people_controller.hpp"
 #include "hud/game_ui_controller.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/scene.hpp"
@@ -127,10 +128,23 @@ void ProjectileController::PlayWallSound() const {
 void ProjectileController::OnTriggerEnter(Collider& other) {
     Node& zone = other.node();
     if (AlreadyHit(zone)) return;
+    if (StrikeBystander(zone)) {
+        VanishInto(zone);
+        UnsubscribeFromSurrender();
+        return;
+    }
     const bool head = targetPart == EnemyParts::Head;
     if (!zone.CompareTag(head ? hitTagsNames.enemyHead : hitTagsNames.enemyBody)) return;
     if (SpendHitOn(zone)) VanishInto(zone);
     ReportHit(zone, head);
+}
+
+bool ProjectileController::StrikeBystander(Node& zone) {
+    PeopleController* person = zone.GetComponentInParent<PeopleController>();
+    if (!person || person->WasHit()) return false;
+    cantHitAgain.emplace_back(&zone);
+    person->OnShot(movement ? movement->MoveDirection() : Vector3::zero());
+    return true;
 }
 
 bool ProjectileController::AlreadyHit(const Node& zone) const {

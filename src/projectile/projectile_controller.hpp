@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "level/game_enums.hpp"
-#include "platform/audio/audio_clip_asset.hpp"
+#include "platform/audio_engine/audio_clip_asset.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/delegate.hpp"
 #include "platform/core/layers.hpp"
@@ -74,7 +74,7 @@ public:
     virtual void OnLinearCollision(Collision& collision);
     virtual void OnReflectiveCollision(Collision& collision);
     virtual void OnCurvedCollision(Collision& collision);
-    // Trigger contacts: enemy hit zones.
+    // Trigger contacts: enemy hit zones, and bystanders' bodies.
     void OnTriggerEnter(Collider& other) override;
 
     // Clears NotCollisionEntered and hands the contact to the handler of the path's kind.
@@ -91,6 +91,9 @@ protected:
     void FlyOneStep();
     bool IsWall(const Collision& collision) const;
     bool AlreadyHit(const Node& zone) const;
+    // A bystander's body (any collider under its PeopleController) ends every bullet, a super
+    // shot's too: the bystander is hit (once) and true returned; the caller ends the flight.
+    bool StrikeBystander(Node& zone);
     // Remembers the zone and spends one hit; true when that was the last hit allowed.
     bool SpendHitOn(Node& zone);
     // Tells the player (head or body) with the flight's force, stops listening for the

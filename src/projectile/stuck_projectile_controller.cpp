@@ -30,14 +30,26 @@ void StuckProjectileController::StickInWall() {
 }
 
 void StuckProjectileController::HitCountedZone(Node& zone) {
-    if (SpendHitOn(zone)) {
-        distableMovement = true;
-        // Stays in the enemy, visible, and falls with it.
-        node().SetParent(&zone);
-        if (auto* body = GetComponent<Rigidbody>()) body->SetKinematic(true);
-        if (auto* collider = node().GetComponentInChildren<Collider>()) collider->SetEnabled(false);
-    }
+    if (SpendHitOn(zone)) StickIn(zone);
     ReportHit(zone, /*head=*/true);
+}
+
+void StuckProjectileController::StickIn(Node& zone) {
+    distableMovement = true;
+    // Stays in the body, visible, and falls with it.
+    node().SetParent(&zone);
+    if (auto* body = GetComponent<Rigidbody>()) body->SetKinematic(true);
+    if (auto* collider = node().GetComponentInChildren<Collider>()) collider->SetEnabled(false);
+}
+
+void StuckProjectileController::HitZoneTagged(Node& zone, const std::string& countedTag) {
+    if (AlreadyHit(zone)) return;
+    if (StrikeBystander(zone)) {
+        StickIn(zone);
+        UnsubscribeFromSurrender();
+        return;
+    }
+    if (zone.CompareTag(countedTag)) HitCountedZone(zone);
 }
 
 }  // namespace hm

@@ -5,6 +5,8 @@
 // surrender; the reflective path flies through every contact, as for the ordinary bullet.
 #pragma once
 
+#include <string>
+
 #include "projectile/projectile_controller.hpp"
 
 namespace hm {
@@ -27,6 +29,10 @@ protected:
     // A hit on a zone of the counted tag, reported to the player as a head hit; the last
     // allowed hit leaves the projectile stuck in that zone.
     void HitCountedZone(Node& zone);
+    // Ends in a bystander it struck: stays stuck in the body and falls with it.
+    void StickIn(Node& zone);
+    // The variants' trigger contact: a bystander, else a zone of the counted tag.
+    void HitZoneTagged(Node& zone, const std::string& countedTag);
 };
 
 }  // namespace hm

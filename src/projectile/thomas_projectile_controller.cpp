@@ -17,9 +17,7 @@ void ThomasProjectileController::OnCurvedCollision(Collision& collision) {
 }
 
 void ThomasProjectileController::OnTriggerEnter(Collider& other) {
-    Node& zone = other.node();
-    if (AlreadyHit(zone) || !zone.CompareTag(hitTagsNames.enemyBody)) return;
-    HitCountedZone(zone);
+    HitZoneTagged(other.node(), hitTagsNames.enemyBody);
 }
 
 }  // namespace hm

@@ -11,7 +11,7 @@
 #include <chrono>
 
 #include "platform/core/component.hpp"
-#include "platform/services/notification_service.hpp"
+#include "platform/service_backends/notification_service.hpp"
 
 namespace hm {
 

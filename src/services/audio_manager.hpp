@@ -4,8 +4,8 @@
 // interface sounds come from the scene's CommonAudio clips; shots and hits are handed in.
 #pragma once
 
-#include "platform/audio/audio_clip_asset.hpp"
-#include "platform/audio/audio_source.hpp"
+#include "platform/audio_engine/audio_clip_asset.hpp"
+#include "platform/audio_engine/audio_source.hpp"
 #include "platform/core/component.hpp"
 #include "platform/core/singleton.hpp"
 

@@ -4,7 +4,7 @@
 // only through AudioManager::SetMusicVolume.
 #pragma once
 
-#include "platform/audio/audio_source.hpp"
+#include "platform/audio_engine/audio_source.hpp"
 #include "platform/core/component.hpp"
 
 namespace hm {

@@ -1,7 +1,7 @@
 #include "services/lumeth_analytics.hpp"
 
 #include "platform/assets/type_registry.hpp"
-#include "platform/services/platform_services.hpp"
+#include "platform/service_backends/platform_services.hpp"
 
 namespace hm {
 

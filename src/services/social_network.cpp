@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/services/social_network_backend.hpp"
+#include "platform/service_backends/social_network_backend.hpp"
 
 namespace hm {
 

@@ -4,7 +4,7 @@
 
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/type_registry.hpp"
-#include "platform/services/url_opener.hpp"
+#include "platform/service_backends/url_opener.hpp"
 
 namespace hm {
 

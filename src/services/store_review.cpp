@@ -1,7 +1,7 @@
 #include "services/store_review.hpp"
 
 #include "platform/core/log.hpp"
-#include "platform/services/platform_services.hpp"
+#include "platform/service_backends/platform_services.hpp"
 #include "services/store_listing.hpp"
 
 namespace hm {

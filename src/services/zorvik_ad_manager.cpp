@@ -3,8 +3,8 @@
 #include "platform/assets/method_registry.hpp"
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/ads_app_key.hpp"
-#include "platform/services/platform_services.hpp"
+#include "platform/service_backends/ads_app_key.hpp"
+#include "platform/service_backends/platform_services.hpp"
 
 namespace hm {
 

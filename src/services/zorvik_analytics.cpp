@@ -2,7 +2,7 @@
 
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/platform_services.hpp"
+#include "platform/service_backends/platform_services.hpp"
 
 namespace hm {
 

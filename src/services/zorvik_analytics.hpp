@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/component.hpp"
-#include "platform/services/analytics_service.hpp"
+#include "platform/service_backends/analytics_service.hpp"
 
 namespace hm {
 

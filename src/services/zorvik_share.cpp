@@ -4,7 +4,7 @@
 #include "platform/assets/type_registry.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/routines.hpp"
-#include "platform/services/platform_services.hpp"
+#include "platform/service_backends/platform_services.hpp"
 #include "services/store_listing.hpp"
 
 namespace hm {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/core/component.hpp"
-#include "platform/services/share_sheet.hpp"
+#include "platform/service_backends/share_sheet.hpp"
 
 namespace hm {
 

@@ -24,13 +24,15 @@ namespace {
 const char* const kGuards[] = {"prefabs/enemies/guard.json", "prefabs/enemies/guard_heavy.json"};
 const char* const kCharacters[] = {"rio", "eva", "caden", "james", "draconia", "bowi", "thomas"};
 
-// The material files a prefab's meshes are drawn with, view cones left out.
+// The material files a prefab's meshes are drawn with, view cones and faces (eyes and mouths
+// every figure shares) left out.
 std::set<std::string> Materials(const Node& root) {
     std::set<std::string> found;
     std::function<void(const Node&)> walk = [&](const Node& node) {
         if (const MeshRenderer* r = node.GetComponent<MeshRenderer>())
             for (const Ref<Material>& m : r->materials)
-                if (m && m->assetPath().find("view_cone") == std::string::npos) found.insert(m->assetPath());
+                if (m && m->assetPath().find("view_cone") == std::string::npos && m->assetPath().rfind("materials/face/", 0) != 0)
+                    found.insert(m->assetPath());
         for (const Node* child : node.children()) walk(*child);
     };
     walk(root);

@@ -7,10 +7,12 @@
 #include "enemy/people_controller.hpp"
 #include "enemy/people_ui_manager.hpp"
 #include "enemy/player_ui_manager.hpp"
+#include "level/game_manager.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/core/time.hpp"
+#include "platform/physics/capsule_collider.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/ui/text.hpp"
 
@@ -231,6 +233,34 @@ TEST_F(PeopleControllerTest, WhileTimeStandsStillTheCountdownStandsStill) {
     Time::SetTimeScale(1);
     Run(1.05f);
     EXPECT_EQ(Panels("Negative"), 1u);
+}
+
+// A bullet meets the bystander: the level loses the penalty, shown over the bystander as an
+// alerted guard's is; the bystander falls away from the shot, no longer calls and meets no
+// second bullet.
+TEST_F(PeopleControllerTest, AHitCostsItsPenaltyAndTheBystanderFallsSilent) {
+    GameManager* level = scene_->CreateNode("Level")->AddComponent<GameManager>();
+    level->levelSettings.Score = 300;
+    ASSERT_EQ(GameManager::Instance.Get(), level);
+    auto* body = people_->node().AddComponent<CapsuleCollider>();
+    Run(0.5f);
+    people_->OnShot({0, 0, 1});
+    EXPECT_TRUE(people_->WasHit());
+    EXPECT_EQ(level->levelSettings.Score, 200) << "the default penalty: a kill's worth";
+    EXPECT_FALSE(body->enabled());
+    ASSERT_EQ(Panels("Negative"), 1u);
+    for (Node* root : scene_->roots()) {
+        if (root->name() != "Negative") continue;
+        EXPECT_EQ(Label(root)->text, "-100 !!");
+    }
+
+    Run(people_->fallTime + 0.1f);
+    ExpectNear(people_->node().up(), {0, 0, 1});  // lying along the bullet's flight
+    Run(3);
+    EXPECT_EQ(Panels("Negative"), 0u) << "no call for help once hit";
+    people_->OnShot({1, 0, 0});
+    EXPECT_EQ(level->levelSettings.Score, 200) << "hit once only";
+    ExpectNear(people_->node().up(), {0, 0, 1});
 }
 
 TEST(PeopleControllerAlone, WithoutATextManagerABystanderDoesNothing) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "level/level_validator.hpp"
+#include "level_tools/level_validator.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/core/layers.hpp"

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "hud/game_ui_controller.hpp"
 #include "platform/app/application.hpp"
 #include "platform/app/engine.hpp"
 #include "platform/assets/scene_loader.hpp"
@@ -13,6 +14,7 @@
 #include "platform/assets/scene_manager.hpp"
 #include "player/player_controller.hpp"
 #include "player/player_shooting.hpp"
+#include "player/positions_manager.hpp"
 
 namespace hm {
 namespace {

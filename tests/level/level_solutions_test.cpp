@@ -17,59 +17,21 @@
 
 #include "platform/assets/json_fields.hpp"
 #include "support/game_binary.hpp"
+#include "support/proven_levels.hpp"
 
 namespace hm {
 namespace {
 
 namespace fs = std::filesystem;
-
-const fs::path kAssets = fs::path(HARROWMARK_TEST_DIR) / ".." / "assets";
-const fs::path kSolutions = fs::path(HARROWMARK_TEST_DIR) / "levels" / "solutions";
-
-struct ProvenLevel {
-    std::string level;     // as the game names it: "scenes/levels/port_01.json"
-    fs::path solutionDir;  // where <stem>.json and <stem>.report.json are kept
-    bool linearOnly = false;
-};
-
-void PrintTo(const ProvenLevel& proof, std::ostream* out) {
-    *out << proof.level << (proof.linearOnly ? " (straight shots only)" : "");
-}
-
-std::string Stem(const std::string& level) { return fs::path(level).stem().string(); }
-
-// The levels of the build list that belong to an environment, then the level templates; each
-// once, and again as a straight-shots-only proof where one is stored.
-std::vector<ProvenLevel> ProvenLevels() {
-    std::vector<ProvenLevel> levels;
-    const Json index = test::ReadJsonFile((kAssets / "scenes" / "index.json").string());
-    if (index.is_object()) {
-        for (auto it = index.begin(); it != index.end(); ++it) {
-            if (!it->is_object() || !it->contains("file") || !(*it)["file"].is_string()) continue;
-            const Json& environment = it->value("environment", Json(""));
-            if (environment != "port" && environment != "forest") continue;
-            levels.push_back({"scenes/" + (*it)["file"].get<std::string>(), kSolutions});
-        }
-    }
-    for (const char* kit : {"port", "forest"})
-        levels.push_back({std::string("scenes/templates/") + kit + "_level.json", kSolutions / "templates"});
-    const std::size_t proofs = levels.size();
-    for (std::size_t i = 0; i < proofs; ++i) {
-        if (!fs::exists(levels[i].solutionDir / (Stem(levels[i].level) + ".linear.json"))) continue;
-        ProvenLevel linear = levels[i];
-        linear.linearOnly = true;
-        levels.push_back(linear);
-    }
-    return levels;
-}
+using test::ProvenLevel;
 
 class LevelSolutions : public ::testing::TestWithParam<ProvenLevel> {};
 
 TEST_P(LevelSolutions, ItsStoredSolutionWinsWhenReplayed) {
     const ProvenLevel& proof = GetParam();
-    const std::string stem = Stem(proof.level) + (proof.linearOnly ? ".linear" : "");
-    const fs::path script = proof.solutionDir / (stem + ".json");
-    const fs::path reportFile = proof.solutionDir / (stem + ".report.json");
+    const std::string stem = proof.Stem();
+    const fs::path script = proof.Script();
+    const fs::path reportFile = proof.Report();
     ASSERT_TRUE(fs::exists(script) && fs::exists(reportFile))
         << proof.level << ": no stored solution; run build/release/harrowmark-solve --write "
         << proof.solutionDir.lexically_normal().string() << " " << proof.level;
@@ -99,14 +61,8 @@ TEST_P(LevelSolutions, ItsStoredSolutionWinsWhenReplayed) {
         << proof.level << ": the replay's score is not the one the solver reported";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutions, ::testing::ValuesIn(ProvenLevels()),
-                         [](const ::testing::TestParamInfo<ProvenLevel>& proof) {
-                             std::string name = fs::path(proof.param.level).parent_path().filename().string() + "_" +
-                                                Stem(proof.param.level) + (proof.param.linearOnly ? "_linear" : "");
-                             for (char& c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSolutions, ::testing::ValuesIn(test::ProvenLevels()),
+                         [](const ::testing::TestParamInfo<ProvenLevel>& proof) { return test::ProofTestName(proof.param); });
 
 }  // namespace
 }  // namespace hm

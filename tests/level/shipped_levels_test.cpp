@@ -9,7 +9,7 @@
 
 #include <unistd.h>
 
-#include "level/level_validator.hpp"
+#include "level_tools/level_validator.hpp"
 #include "platform/app/shell.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/json_fields.hpp"

@@ -6,7 +6,7 @@
 
 #include "menu/menu_test_scene.hpp"
 #include "platform/core/log.hpp"
-#include "platform/services/social_network_backend.hpp"
+#include "platform/service_backends/social_network_backend.hpp"
 #include "platform/ui/image.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "menu/menu_test_scene.hpp"
-#include "platform/services/platform_services.hpp"
-#include "platform/services/recording_services.hpp"
+#include "platform/service_backends/platform_services.hpp"
+#include "platform/service_backends/recording_services.hpp"
 #include "platform/ui/button.hpp"
 #include "platform/ui/slider.hpp"
 #include "platform/ui/text.hpp"

@@ -44,7 +44,7 @@ bool IsGameInclude(const std::string& target) {
     const std::size_t slash = target.find('/');
     if (slash == std::string::npos || StartsWith(target, "platform/")) return false;
     for (const char* game : {"level", "player", "projectile", "enemy", "input", "hud", "menu", "profile", "services",
-                             "kit"}) {
+                             "kit", "level_tools"}) {
         if (target.compare(0, slash, game) == 0) return true;
     }
     return false;

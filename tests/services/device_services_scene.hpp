@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/services/platform_services.hpp"
-#include "platform/services/recording_services.hpp"
+#include "platform/service_backends/platform_services.hpp"
+#include "platform/service_backends/recording_services.hpp"
 #include "services/audio_test_scene.hpp"
 
 namespace hm::testing {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/assets/asset_database.hpp"
-#include "platform/services/clipboard_share_sheet.hpp"
-#include "platform/services/promotion_ad_service.hpp"
-#include "platform/services/promotion_overlay.hpp"
+#include "platform/service_backends/clipboard_share_sheet.hpp"
+#include "platform/service_backends/promotion_ad_service.hpp"
+#include "platform/service_backends/promotion_overlay.hpp"
 #include "platform/ui/button.hpp"
 #include "services/device_services_scene.hpp"
 

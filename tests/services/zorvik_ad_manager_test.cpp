@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/core/log.hpp"
-#include "platform/services/ads_app_key.hpp"
-#include "platform/services/services_test_support.hpp"
+#include "platform/service_backends/ads_app_key.hpp"
+#include "platform/service_backends/services_test_support.hpp"
 #include "services/device_services_scene.hpp"
 #include "support/probe_components.hpp"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/log.hpp"
-#include "platform/services/clipboard_share_sheet.hpp"
+#include "platform/service_backends/clipboard_share_sheet.hpp"
 #include "services/device_services_scene.hpp"
 #include "services/store_listing.hpp"
 #include "services/store_review.hpp"

@@ -7,7 +7,7 @@ target_include_directories(harrowmark_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/t
 target_compile_definitions(harrowmark_window_tests PRIVATE
   HARROWMARK_TEST_DIR="${CMAKE_SOURCE_DIR}/tests"
   HARROWMARK_BINARY="$<TARGET_FILE:harrowmark>")
-target_link_libraries(harrowmark_window_tests PRIVATE harrowmark_lib GTest::gtest GTest::gtest_main)
+target_link_libraries(harrowmark_window_tests PRIVATE ${HARROWMARK_LIBRARIES} GTest::gtest GTest::gtest_main)
 add_dependencies(harrowmark_window_tests harrowmark)
 find_program(HARROWMARK_XVFB_RUN xvfb-run REQUIRED)
 add_test(NAME window_tests

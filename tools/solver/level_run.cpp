@@ -31,10 +31,6 @@ namespace hm::solver {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-// A bystander's body as a bullet meets it: a standing person, head included, a little wider
-// than the model so that a bullet grazing the shoulder counts.
-constexpr float kBystanderRadius = 0.4f;
-constexpr float kBystanderHeight = 1.9f;
 
 struct Segment {
     Vector3 from;
@@ -42,10 +38,9 @@ struct Segment {
 };
 
 // The nearest point of the segment to `point`, as the parameter along it.
-float NearestParameter(const Segment& s, Vector3 point, bool groundOnly) {
-    Vector3 along = s.to - s.from;
-    Vector3 offset = point - s.from;
-    if (groundOnly) along.y = offset.y = 0;
+float NearestParameter(const Segment& s, Vector3 point) {
+    const Vector3 along = s.to - s.from;
+    const Vector3 offset = point - s.from;
     const float lengthSquared = along.x * along.x + along.y * along.y + along.z * along.z;
     if (lengthSquared < 1e-12f) return 0;
     const float t = (offset.x * along.x + offset.y * along.y + offset.z * along.z) / lengthSquared;
@@ -57,15 +52,6 @@ Vector3 At(const Segment& s, float t) { return s.from + (s.to - s.from) * t; }
 float Distance(Vector3 a, Vector3 b) {
     const Vector3 d = a - b;
     return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
-
-bool TouchesBystander(const Segment& s, Vector3 feet) {
-    const float t = NearestParameter(s, feet, true);
-    const Vector3 nearest = At(s, t);
-    const float dx = nearest.x - feet.x;
-    const float dz = nearest.z - feet.z;
-    return dx * dx + dz * dz < kBystanderRadius * kBystanderRadius && nearest.y >= feet.y &&
-           nearest.y <= feet.y + kBystanderHeight;
 }
 
 const Node* HeadZone(const Node& node) {
@@ -99,12 +85,14 @@ public:
         for (const ProjectileController* bullet : scene.FindObjectsOfType<ProjectileController>(true))
             atStart_.push_back(bullet);
         if (const GameManager* manager = GameManager::Instance.Get()) initialScore_ = manager->levelSettings.Score;
+        for (const std::string& key : StockKeys()) result_.stockAtStart[key] = ZorvikPlayerPrefs::GetInt(key);
     }
 
     // Reads the game after a frame; false once the run has seen what it came for.
     bool AfterFrame(long frame, const Scene& scene) {
         result_.endFrame = frame;
         FollowBullets(frame, scene);
+        ReadBystanders(scene);
         ReadLevel(scene);
         if (result_.outcome == "won") {
             if (!result_.wonFrame) result_.wonFrame = frame;
@@ -139,6 +127,17 @@ public:
     }
 
 private:
+    // A bystander is hit when the game says so: a bullet met its body.
+    void ReadBystanders(const Scene& scene) {
+        if (result_.bystanderHit) return;
+        for (const PeopleController* person : scene.FindObjectsOfType<PeopleController>(true)) {
+            if (!person->WasHit()) continue;
+            result_.bystanderHit = true;
+            result_.bystanderName = person->node().Path();
+            return;
+        }
+    }
+
     void ReadLevel(const Scene& scene) {
         const GameManager* manager = GameManager::Instance.Get();
         const PlayerController* player = PlayerController::Instance.Get();
@@ -146,13 +145,16 @@ private:
         if (player) {
             result_.positionIndex = player->currentPositionIndex;
             // The shape a shot flew is the one selected before it: the shot that spends the
-            // last of a stock sets the selector back to straight in the same frame.
+            // last of a stock sets the selector back to straight in the same frame. So is
+            // the shape the HUD showed the player when letting go.
             if (player->ShotsFired() > result_.shots) {
                 result_.firedShapes.push_back(shapeBefore_);
+                result_.hudShapes.push_back(ShotShapeName(hudBefore_));
                 result_.shots = player->ShotsFired();
             }
             shapeBefore_ = FiredShape(*player);
         }
+        if (hud) hudBefore_ = ShownShape(*hud);
         int living = 0;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene)) living += enemy->IsDead() ? 0 : 1;
         result_.kills = result_.guards - living;
@@ -197,19 +199,23 @@ private:
         return position && position->EnemyCount > 0;
     }
 
+    // The shape the HUD's selector shows: the one of its four buttons that is active.
+    static ShotShape ShownShape(const GameUiController& hud) {
+        const auto& buttons = hud.trajectoryTypeButtons;
+        const std::pair<const Ref<Node>*, ShotShape> shown[] = {
+            {&buttons.LinearTrajectoryBtn, ShotShape::Straight},
+            {&buttons.ReflectedTrajectoryBtn, ShotShape::Bounce},
+            {&buttons.CurvedTrajectoryBtn, ShotShape::CurveLeft},
+            {&buttons.CurvedTrajectoryInvertedBtn, ShotShape::CurveRight}};
+        ShotShape showing = ShotShape::Straight;
+        for (const auto& [button, shape] : shown)
+            if (const Node* node = button->Get(); node && node->activeSelf()) showing = shape;
+        return showing;
+    }
+
     void ReadReadyState() {
         const PlayerController* player = PlayerController::Instance.Get();
-        const GameUiController* hud = GameUiController::Instance.Get();
-        if (hud) {
-            const auto& buttons = hud->trajectoryTypeButtons;
-            const std::pair<const Ref<Node>*, ShotShape> shown[] = {
-                {&buttons.LinearTrajectoryBtn, ShotShape::Straight},
-                {&buttons.ReflectedTrajectoryBtn, ShotShape::Bounce},
-                {&buttons.CurvedTrajectoryBtn, ShotShape::CurveLeft},
-                {&buttons.CurvedTrajectoryInvertedBtn, ShotShape::CurveRight}};
-            for (const auto& [button, shape] : shown)
-                if (const Node* node = button->Get(); node && node->activeSelf()) result_.hud.shownShape = shape;
-        }
+        if (const GameUiController* hud = GameUiController::Instance.Get()) result_.hud.shownShape = ShownShape(*hud);
         if (const PlayerShooting* shooting = player ? player->Shooting() : nullptr) {
             result_.hud.silenceArmed = shooting->IsInSilenceMode;
             result_.hud.superArmed = shooting->IsInSuperShootMode;
@@ -235,9 +241,6 @@ private:
         std::vector<std::pair<const EnemyTarget*, Vector3>> heads;
         for (const EnemyTarget* enemy : EnemyTarget::AllActive(scene))
             if (const Node* head = enemy->IsDead() ? nullptr : HeadZone(enemy->node())) heads.emplace_back(enemy, head->position());
-        std::vector<Vector3> bystanders;
-        std::vector<PeopleController*> people = scene.FindObjectsOfType<PeopleController>();
-        for (const PeopleController* person : people) bystanders.push_back(person->node().position());
 
         std::map<const ProjectileController*, TrackedBullet> seen;
         bulletsInFlight_ = false;
@@ -265,7 +268,7 @@ private:
             }
             const Vector3 now = bullet->node().position();
             flown.push_back({from, now});
-            Judge(flown, bystanders, people, heads, tracked.judged);
+            if (tracked.judged) MeasureMisses(flown, heads);
             tracked.position = now;
             tracked.targetIndex = std::max(tracked.targetIndex, target);
             seen[bullet] = tracked;
@@ -274,18 +277,10 @@ private:
         bullets_ = std::move(seen);
     }
 
-    void Judge(const std::vector<Segment>& flown, const std::vector<Vector3>& bystanders,
-               const std::vector<PeopleController*>& people,
-               const std::vector<std::pair<const EnemyTarget*, Vector3>>& heads, bool judged) {
+    void MeasureMisses(const std::vector<Segment>& flown, const std::vector<std::pair<const EnemyTarget*, Vector3>>& heads) {
         for (const Segment& s : flown) {
-            for (std::size_t i = 0; i < bystanders.size(); ++i) {
-                if (result_.bystanderHit || !TouchesBystander(s, bystanders[i])) continue;
-                result_.bystanderHit = true;
-                result_.bystanderName = people[i]->node().Path();
-            }
-            if (!judged) continue;
             for (const auto& [guard, head] : heads) {
-                const float miss = Distance(At(s, NearestParameter(s, head, false)), head);
+                const float miss = Distance(At(s, NearestParameter(s, head)), head);
                 auto known = misses_.find(guard);
                 if (known == misses_.end()) misses_[guard] = miss;
                 else known->second = std::min(known->second, miss);
@@ -302,6 +297,7 @@ private:
     int initialScore_ = 0;
     int killsBeforeShot_ = 0;
     std::string shapeBefore_ = ShotShapeName(ShotShape::Straight);
+    ShotShape hudBefore_ = ShotShape::Straight;
 };
 
 // The muzzle's place in the aim's own frame: forward along the joystick's aim, to its right, up.
@@ -499,7 +495,9 @@ Json RunResult::ToJson() const {
                 {"head_miss", headMiss},
                 {"hud", hud.ToJson()},
                 {"fired_shapes", firedShapes},
+                {"hud_shapes", hudShapes},
                 {"stock", stock},
+                {"stock_at_start", stockAtStart},
                 {"three_stars", threeStarsScore},
                 {"score_potential", scorePotential},
                 {"guard_heads", heads},
@@ -530,7 +528,9 @@ RunResult RunResult::FromJson(const Json& json) {
     r.headMiss = json.value("head_miss", 1e9f);
     r.hud = HudState::FromJson(json.value("hud", Json::object()));
     r.firedShapes = json.value("fired_shapes", std::vector<std::string>{});
+    r.hudShapes = json.value("hud_shapes", std::vector<std::string>{});
     r.stock = json.value("stock", Json::object());
+    r.stockAtStart = json.value("stock_at_start", Json::object());
     r.threeStarsScore = json.value("three_stars", 0);
     r.scorePotential = json.value("score_potential", 0);
     if (json.contains("guard_heads") && json["guard_heads"].is_array())

@@ -66,7 +66,9 @@ struct RunResult {
     float headMiss = 1e9f;
     HudState hud;  // the HUD when the player got ready
     std::vector<std::string> firedShapes;  // the shape of each shot fired, in order
+    std::vector<std::string> hudShapes;    // the shape the HUD showed at each release, in order
     Json stock = Json::object();           // the profile's special stock at the end
+    Json stockAtStart = Json::object();    // and when the level started
     int threeStarsScore = 0;  // the level manager's threshold
     // The score when the player got ready again, with every bullet left paid at its end bonus
     // (the final score once won).

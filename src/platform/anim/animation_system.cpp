@@ -4,12 +4,6 @@
 #include "platform/core/scene.hpp"
 
 namespace hm {
-namespace {
-
-[[maybe_unused]] const int kAnimationSystem =
-    RegisterSceneSystem([](Scene& scene) { return std::make_unique<AnimationSystem>(scene); });
-
-}  // namespace
 
 void AnimationSystem::AnimationPass(float deltaTime) {
     // Events may add, disable or destroy animators; the pass works on a list taken first

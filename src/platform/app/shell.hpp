@@ -33,12 +33,12 @@ Json DumpRun();
 // it too, so that their runs start exactly as the game's.
 void PrepareRun(const CommandLine& options);
 
-// The level checker (game code) registers itself here; --validate runs it on the files and its
-// result is the exit code.
+// The level checker (game code, handed over by the game's start-up); --validate runs it on the
+// files and its result is the exit code.
 using LevelValidator = int (*)(const std::vector<std::string>& files);
 bool SetLevelValidator(LevelValidator validator);
 
-// A window shell registers itself here; without one, every run is headless.
+// The window shell, handed over by the game's start-up; without one, every run is headless.
 using WindowRunner = int (*)(const CommandLine& options);
 bool SetWindowRunner(WindowRunner runner, bool (*available)());
 // Whether a run with these options opens a window (a window shell exists, one can open and

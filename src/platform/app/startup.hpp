@@ -1,5 +1,6 @@
 // Start-up and shut-down hooks: modules that need the command line (the profile store,
-// the audio device) register here instead of the shell knowing them.
+// the audio device) are run from here instead of the shell knowing them. The game's
+// start-up list (src/startup/game_startup.cpp) adds them, in the order they run.
 #pragma once
 
 #include <functional>

@@ -153,8 +153,4 @@ int RunInWindow(const CommandLine& o) {
     return shot && finished ? 0 : 1;
 }
 
-namespace {
-const bool kRegistered = SetWindowRunner(RunInWindow, WindowCanOpen);
-}  // namespace
-
 }  // namespace hm

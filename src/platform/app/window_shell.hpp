@@ -3,7 +3,8 @@
 // size is the screen the game sees), F11 or --fullscreen for full screen. The left mouse
 // button and touch are the primary pointer; Escape and the device back key are the back key;
 // Ctrl+Q or closing the window ends the run cleanly (the summary, the dump, the screenshot).
-// It registers itself with the shell at start-up, so a run with a display opens a window.
+// The game's start-up hands it to the shell (SetWindowRunner), so a run with a display opens a
+// window.
 #pragma once
 
 namespace hm {

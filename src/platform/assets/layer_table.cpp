@@ -1,4 +1,5 @@
-// The layer names of the asset folder's layers.json ({"Obstacle": 10, ...}), handed to core.
+#include "platform/assets/layer_table.hpp"
+
 #include <optional>
 #include <string>
 
@@ -8,7 +9,6 @@
 #include "platform/core/log.hpp"
 
 namespace hm {
-namespace {
 
 bool ReadLayerTable(LayerNames& names) {
     ReadContext ctx;
@@ -31,7 +31,4 @@ bool ReadLayerTable(LayerNames& names) {
     return true;
 }
 
-[[maybe_unused]] const bool kRegistered = (Layers::SetNameSource(ReadLayerTable), true);
-
-}  // namespace
 }  // namespace hm

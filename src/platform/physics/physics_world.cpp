@@ -8,12 +8,6 @@
 #include "platform/physics/world_impl.hpp"
 
 namespace hm {
-namespace {
-
-[[maybe_unused]] const int kPhysicsSlot =
-    RegisterSceneSystem([](Scene& scene) { return std::make_unique<PhysicsWorld>(scene); });
-
-}  // namespace
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : impl_(std::make_unique<Impl>(*this, scene)) {}
 

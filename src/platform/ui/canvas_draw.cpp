@@ -1,14 +1,12 @@
-// The UI's side of drawing canvases: each drawn graphic describes itself as a plain item, in
-// the UI's own draw order (the one its raycasts read backwards), grouped per sorting canvas.
+#include "platform/ui/canvas_draw.hpp"
+
 #include <algorithm>
 
-#include "platform/render/canvas_draw_items.hpp"
 #include "platform/ui/canvas.hpp"
 #include "platform/ui/event_system.hpp"
 #include "platform/ui/graphic.hpp"
 
 namespace hm {
-namespace {
 
 std::vector<CanvasDrawGroup> CollectCanvases(const std::vector<Scene*>& scenes) {
     std::vector<CanvasDrawGroup> world, screen;
@@ -34,7 +32,4 @@ std::vector<CanvasDrawGroup> CollectCanvases(const std::vector<Scene*>& scenes) 
     return world;
 }
 
-[[maybe_unused]] const bool kRegistered = SetCanvasDrawSource(CollectCanvases);
-
-}  // namespace
 }  // namespace hm

@@ -17,9 +17,6 @@ namespace hm::ui {
 
 namespace {
 
-[[maybe_unused]] const int kSlot =
-    RegisterSceneSystem([](Scene& scene) { return std::make_unique<EventSystem>(scene); });
-
 struct DrawnGraphic {
     Graphic* graphic;
     int order;             // the sorting order of its canvas

@@ -4,10 +4,10 @@
 #include <utility>
 
 #include "platform/core/log.hpp"
-#include "platform/services/local_analytics.hpp"
-#include "platform/services/platform_services.hpp"
-#include "platform/services/services_startup.hpp"
-#include "platform/services/url_opener.hpp"
+#include "platform/service_backends/local_analytics.hpp"
+#include "platform/service_backends/platform_services.hpp"
+#include "platform/service_backends/services_startup.hpp"
+#include "platform/service_backends/url_opener.hpp"
 #include "platform/web/web_page.hpp"
 
 namespace hm {

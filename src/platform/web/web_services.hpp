@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/services/clipboard.hpp"
-#include "platform/services/clipboard_share_sheet.hpp"
-#include "platform/services/notification_schedule.hpp"
-#include "platform/services/notification_service.hpp"
-#include "platform/services/share_sheet.hpp"
+#include "platform/service_backends/clipboard.hpp"
+#include "platform/service_backends/clipboard_share_sheet.hpp"
+#include "platform/service_backends/notification_schedule.hpp"
+#include "platform/service_backends/notification_service.hpp"
+#include "platform/service_backends/share_sheet.hpp"
 
 namespace hm {
 

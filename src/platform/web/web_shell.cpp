@@ -132,10 +132,6 @@ int RunInBrowser(const CommandLine& options) {
     return 0;
 }
 
-namespace {
-const bool kRegistered = SetWindowRunner(RunInBrowser, InBrowser);
-}  // namespace
-
 }  // namespace hm
 
 extern "C" {

@@ -124,9 +124,10 @@ TEST(SolverShot, TheDragPointsAlongTheAimAtItsLength) {
 }
 
 // The template's proven shot (tests/level/fixtures/win_template.json) kills the guard at its
-// first waypoint. Bystanders have no collider, so the game lets that bullet through one who
-// stands on its line; the solver's own check must see it.
-TEST(SolverLevelRun, ABulletThroughABystanderIsCaughtWhereTheGameLetsItPass) {
+// first waypoint. A bystander who stands on its line takes the bullet instead: the game ends
+// the bullet in the body and costs the level the penalty, and the solver reads the hit from
+// the game.
+TEST(SolverLevelRun, ABystanderOnTheLineTakesTheBulletAndTheSolverSeesIt) {
     PrepareProcess(kAssets.string());
     RunRequest request;
     request.script = test::ReadJsonFile((fs::path(HARROWMARK_TEST_DIR) / "level/fixtures/win_template.json").string());
@@ -145,9 +146,11 @@ TEST(SolverLevelRun, ABulletThroughABystanderIsCaughtWhereTheGameLetsItPass) {
     request.level = level.Write();
     const RunResult through = RunLevel(request);
     ASSERT_TRUE(through.error.empty()) << through.error;
-    EXPECT_EQ(through.outcome, "won") << "the game itself does not mind";
     EXPECT_TRUE(through.bystanderHit);
     EXPECT_EQ(through.bystanderName, "Bystanders/Bystander1");
+    EXPECT_EQ(through.kills, 0) << "the bullet ended in the bystander";
+    EXPECT_NE(through.outcome, "won");
+    EXPECT_EQ(through.scoreAtReady, 10 - 100) << "the shot's points, no kill's, and the penalty";
 }
 
 TEST(SolverSearch, FindsTheTemplatesOneShotWinTheSameWayWithAnyNumberOfWorkers) {
