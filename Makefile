@@ -32,7 +32,9 @@ testbuild: setup-test
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHARROWMARK_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 
-test: testbuild fuzzbuild
+# The suite includes the web build's tests (the level proofs under Node, the game in chromium),
+# so the web build and the browser tests' packages come first.
+test: testbuild fuzzbuild web setup-web-test
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 
 # The libFuzzer targets (clang, AddressSanitizer + UBSan); `make fuzz SECONDS=300` runs each

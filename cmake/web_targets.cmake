@@ -15,7 +15,7 @@ set(HARROWMARK_WEB_LINK_OPTIONS
 
 add_executable(harrowmark ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_compile_options(harrowmark PRIVATE ${HARROWMARK_WARNINGS})
-target_link_libraries(harrowmark PRIVATE harrowmark_lib)
+target_link_libraries(harrowmark PRIVATE ${HARROWMARK_LIBRARIES})
 set_target_properties(harrowmark PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HARROWMARK_SITE_DIR})
 # The assets and the font are packed into harrowmark.data at the paths the game reads them from.
 target_link_options(harrowmark PRIVATE ${HARROWMARK_WEB_LINK_OPTIONS}
@@ -29,7 +29,7 @@ set_property(TARGET harrowmark APPEND PROPERTY LINK_DEPENDS
 
 add_executable(harrowmark-node ${CMAKE_SOURCE_DIR}/src/main.cpp)
 target_compile_options(harrowmark-node PRIVATE ${HARROWMARK_WARNINGS})
-target_link_libraries(harrowmark-node PRIVATE harrowmark_lib)
+target_link_libraries(harrowmark-node PRIVATE ${HARROWMARK_LIBRARIES})
 set_target_properties(harrowmark-node PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HARROWMARK_WEB_OUTPUT}/node OUTPUT_NAME harrowmark)
 target_link_options(harrowmark-node PRIVATE ${HARROWMARK_WEB_LINK_OPTIONS}
     -sENVIRONMENT=node -sNODERAWFS=1 -sEXIT_RUNTIME=1
