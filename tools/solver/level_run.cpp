@@ -30,8 +30,6 @@
 namespace hm::solver {
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
-
 struct Segment {
     Vector3 from;
     Vector3 to;
@@ -415,8 +413,9 @@ RunResult RunLevel(const RunRequest& request) {
             RunWatcher watcher(request, result);
             watcher.Start(*scene);
             for (long frame = 1; frame <= request.maxFrames; ++frame) {
+                // One frame of a proof is one step of the game, whatever display it is played on.
                 script.PushFrame(frame);
-                engine.Frame(kFrameSeconds);
+                engine.Step(Engine::kStepSeconds);
                 scene = SceneManager::GetActiveScene();
                 if (!scene || !watcher.AfterFrame(frame, *scene)) break;
             }

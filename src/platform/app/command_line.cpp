@@ -12,6 +12,8 @@ namespace {
 constexpr long kMostFrames = 100'000'000;
 // Below a tenth of a millisecond a frame's time is lost in the float the engine steps by.
 constexpr double kShortestDt = 0.0001;
+constexpr double kSlowestDisplay = 1;
+constexpr double kFastestDisplay = 1000;
 
 template <class T>
 bool ParseInteger(const std::string& text, T& out) {
@@ -55,9 +57,11 @@ std::string UsageText() {
            "  --headless            run without a window, sound or GPU (deterministic)\n"
            "  --scene N             start the scene at build index N (default 0)\n"
            "  --scene-file PATH     start the scene in this file (relative to the asset folder)\n"
-           "  --frames N            stop after N frames\n"
-           "  --seconds S           stop after S seconds of frames\n"
-           "  --dt S                frame time of a headless run in seconds (default 1/60)\n"
+           "  --frames N            stop after N steps of the game (an input script's frames)\n"
+           "  --seconds S           stop after S seconds of steps (of real time with --real-time)\n"
+           "  --dt S                the real time one step of the game stands for (default 1/60)\n"
+           "  --display-hz HZ       draw HZ frames a second (headless: simulate such a display)\n"
+           "  --real-time           play a scripted window run against the clock\n"
            "  --size WxH            window or virtual screen size (default 540x960)\n"
            "  --fullscreen          start in full screen\n"
            "  --input PATH          a JSON list of timed input events to play\n"
@@ -113,6 +117,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--stats") o.stats = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--dev") o.dev = true;
+        else if (a == "--real-time") o.realTime = true;
+        else if (a == "--display-hz") {
+            double hz = 0;
+            if (!value(v) || !ParseNumber(v, hz) || hz < kSlowestDisplay || hz > kFastestDisplay) {
+                return fail("--display-hz needs frames a second from 1 to 1000");
+            }
+            o.displayHz = hz;
+        }
         else if (a == "--scene") {
             int n = 0;
             if (!value(v) || !ParseInteger(v, n) || n < 0) return fail("--scene needs a build index");
@@ -160,6 +172,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             return fail("unknown option " + a);
         }
     }
+    if (o.realTime && o.headless) return fail("--real-time needs a window; a headless run keeps its own clock");
     if (o.sceneIndex && !o.sceneFile.empty()) return fail("--scene and --scene-file exclude each other");
     if (o.frames && o.seconds) return fail("--frames and --seconds exclude each other");
     if (o.seconds && *o.seconds / o.dt > static_cast<double>(kMostFrames)) {

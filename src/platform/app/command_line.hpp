@@ -18,7 +18,12 @@ struct CommandLine {
     std::string sceneFile;
     std::optional<long> frames;
     std::optional<double> seconds;
-    double dt = 1.0 / 60.0;
+    double dt = 1.0 / 60.0;  // the real time one step of the game stands for
+    // --display-hz: the rate at which a window draws, or a headless run simulates a display.
+    std::optional<double> displayHz;
+    // --real-time: a window run with --frames, --seconds or --input plays against the clock
+    // (as an unscripted one always does) instead of one step per drawn frame.
+    bool realTime = false;
     int width = 540;
     int height = 960;
     bool fullscreen = false;
@@ -35,8 +40,10 @@ struct CommandLine {
     SafeAreaInsets safeAreaInsets;  // --safe-area: a phone's notch previewed on the desktop
     std::vector<std::string> validateFiles;  // --validate FILE...: check these levels and exit
 
-    // The frames to run: --frames, or --seconds at --dt; none when neither was given.
+    // The steps to run: --frames, or --seconds at --dt; none when neither was given.
     std::optional<long> FrameCount() const;
+    // Display frames a second of a simulated display: --display-hz, else one frame per step.
+    double SimulatedDisplayRate() const { return displayHz.value_or(1.0 / dt); }
 };
 
 struct ParseResult {

@@ -57,11 +57,11 @@ void Engine::FixedSteps() {
     Time::SetInFixedStep(false);
 }
 
-void Engine::Frame(float unscaledSeconds) {
+void Engine::Step(float unscaledSeconds) {
     Time::BeginFrame(unscaledSeconds);
 
-    // Components that joined since the last frame (a scene just loaded) start before this
-    // frame's input reaches them: a press on a scene's first frame finds them ready.
+    // Components that joined since the last step (a scene just loaded) start before this
+    // step's input reaches them: a press on a scene's first step finds them ready.
     for (Scene* s : Scenes()) s->RunPendingStarts();
     Input::BeginFrame();
     ApplyShellKeys(Input::FrameEvents());
@@ -88,14 +88,27 @@ void Engine::Frame(float unscaledSeconds) {
         s->LateUpdateAll();
         s->FlushDestroyed();
     }
+    EndOfStep();
+}
 
+void Engine::EndOfStep() {
+    Routines::RunEndOfFrame();
+    for (Scene* s : Scenes()) s->FlushDestroyed();
+    sceneStarted_ = !SceneManager::HasPendingLoad();
+    SceneManager::ProcessPendingLoad();
+}
+
+bool Engine::Draw() {
+    if (!sceneStarted_) return false;
     for (Scene* s : Scenes())
         for (auto& system : s->systems()) system->Render();
     if (onRender) onRender();
+    return true;
+}
 
-    Routines::RunEndOfFrame();
-    for (Scene* s : Scenes()) s->FlushDestroyed();
-    SceneManager::ProcessPendingLoad();
+void Engine::Frame(float unscaledSeconds) {
+    Step(unscaledSeconds);
+    Draw();
 }
 
 void Engine::RunFrames(int count, float unscaledSeconds) {

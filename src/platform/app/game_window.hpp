@@ -34,6 +34,7 @@ public:
     void ApplySwapInterval();
     void Present();
 
+    SDL_Window* window() const { return window_; }
     std::unique_ptr<GlRenderer> renderer;
 
 private:

@@ -1,6 +1,5 @@
 #include "platform/app/shell.hpp"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,9 +9,11 @@
 #include "platform/app/asset_folder.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/engine.hpp"
+#include "platform/app/fixed_step_loop.hpp"
 #include "platform/app/input_script.hpp"
 #include "platform/app/run_summary.hpp"
 #include "platform/app/scene_dump.hpp"
+#include "platform/app/simulated_display.hpp"
 #include "platform/app/startup.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_manager.hpp"
@@ -113,19 +114,18 @@ int RunHeadless(const CommandLine& o) {
     }
     // The loader has logged why, once.
     if (!LoadStartScene(o).empty()) return 1;
-    const float dt = static_cast<float>(o.dt);
-    const long frames = o.FrameCount().value_or(kDefaultHeadlessFrames);
+    const long steps = o.FrameCount().value_or(kDefaultHeadlessFrames);
 
+    FixedStepLoop loop(engine, o.dt);
+    loop.SetStepLimit(steps);
+    SimulatedDisplay display(loop, script, o.SimulatedDisplayRate());
     FrameStats stats;
-    long frame = 0;
-    while (frame < frames && !Application::quitRequested()) {
-        ++frame;
-        script.PushFrame(frame);
-        const auto start = std::chrono::steady_clock::now();
-        engine.Frame(dt);
-        stats.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0);
+    while (!loop.finished()) {
+        const DisplayFrameReport frame = display.NextFrame();
+        stats.AddSteps(frame.steps);
+        if (frame.drawn) stats.Add(frame.stepSeconds, frame.drawSeconds);
     }
-    const bool finished = FinishRun(o, frame, static_cast<double>(frame) * o.dt);
+    const bool finished = FinishRun(o, loop.steps(), static_cast<double>(loop.steps()) * o.dt);
     if (o.stats) std::cout << stats.Line() << std::endl;
     return finished ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,9 +13,11 @@
 #include "platform/app/application.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/engine.hpp"
+#include "platform/app/fixed_step_loop.hpp"
 #include "platform/app/game_window.hpp"
 #include "platform/app/input_script.hpp"
 #include "platform/app/shell.hpp"
+#include "platform/app/simulated_display.hpp"
 #include "platform/app/window_events.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/log.hpp"
@@ -28,20 +31,18 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDefaultFrameRate = 60;
-constexpr float kLongestFrame = 0.1f;  // a stall (a dragged window) counts as this long
 constexpr int kDisplayAttempts = 10;
 constexpr auto kDisplayRetryPause = std::chrono::milliseconds(100);
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Sleeps until the next frame is due at the game's target rate (60 unless it asks for
-// another). With vertical sync on, the swap has usually waited already and there is nothing
-// left to sleep; without it (the game's policy), this is what keeps the rate.
+// Sleeps until the next frame is due at the display's rate. With vertical sync on, the swap
+// has usually waited already and there is nothing left to sleep; without it (the game's
+// policy), this is what keeps the rate.
 class FramePacer {
 public:
-    void Wait() {
-        const int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
-        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+    void Wait(double framesPerSecond) {
+        const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));
         next_ += period;
         const auto now = Clock::now();
         // Far behind (a stall): start counting again instead of rushing frames to catch up.
@@ -52,6 +53,17 @@ public:
 private:
     Clock::time_point next_ = Clock::now();
 };
+
+// The rate the window draws at: --display-hz, else the rate of the screen it is on (as a
+// phone draws at 90 or 120 Hz), else the game's target, else 60. The game's steps keep their
+// own pace whatever this is.
+double DrawingRate(const CommandLine& o, SDL_Window* window) {
+    if (o.displayHz) return *o.displayHz;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return Application::targetFrameRate() > 0 ? Application::targetFrameRate() : kDefaultFrameRate;
+}
 
 // Connects to the display once for the whole run. The connection is kept for the window that
 // follows: an X server left without clients resets itself (Xvfb does, between two runs of a
@@ -94,61 +106,57 @@ int RunInWindow(const CommandLine& o) {
     // The loader has logged why, once.
     if (!LoadStartScene(o).empty()) return 1;
 
-    // A scripted run (--frames, --seconds or --input) steps the game by the fixed --dt, so it
-    // plays exactly as it does headless and its screenshot is repeatable.
+    // A scripted run (--frames, --seconds or --input) simulates its display, one step per drawn
+    // frame unless --display-hz says otherwise, so it plays exactly as it does headless and its
+    // screenshot is repeatable; --real-time (or no script) plays against the clock.
     const bool scripted = o.frames || o.seconds || !o.inputPath.empty();
-    const std::optional<long> frameLimit = o.FrameCount();
+    const bool realTime = !scripted || o.realTime;
+    const std::optional<long> stepLimit = realTime && o.seconds ? std::nullopt : o.FrameCount();
 
+    FixedStepLoop loop(engine, o.dt);
+    loop.SetStepLimit(stepLimit);
+    SimulatedDisplay display(loop, script, o.SimulatedDisplayRate());
     FrameStats stats;
-    double renderSeconds = 0;
-    engine.onRender = [&] {
-        const auto start = Clock::now();
-        window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height());
-        renderSeconds += Seconds(Clock::now() - start);
-    };
+    engine.onRender = [&] { window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height()); };
 
     FramePacer pacer;
     bool pointerHeld = false;
     bool closed = false;
-    long frame = 0;
-    double playedSeconds = 0;
-    auto last = Clock::now();
-    while (!closed && !Application::quitRequested() && (!frameLimit || frame < *frameLimit)) {
+    const auto started = Clock::now();
+    auto clock = [&] { return Seconds(Clock::now() - started); };
+    while (!closed && !loop.finished() && !(realTime && o.seconds && clock() >= *o.seconds)) {
+        // SDL stamps events in milliseconds since it started; they go to the steps they happened in.
+        const double polled = realTime ? clock() : display.now();
+        const Uint32 polledTicks = SDL_GetTicks();
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             TranslatedEvent t = TranslateEvent(event, size, pointerHeld);
             if (t.action == WindowAction::Quit) closed = true;
             // A scripted run plays as it does headless, whatever the window manager does.
             if (t.action == WindowAction::FocusLost && !scripted) Application::focusLost().Invoke();
-            if (t.input) Input::Push(*t.input);
+            const auto ageMs = static_cast<Sint32>(polledTicks - event.common.timestamp);
+            const double age = realTime ? std::max(ageMs, 0) / 1000.0 : 0;
+            if (t.input) loop.Push(*t.input, polled - age);
         }
         if (closed) break;
         size = window.Size();
         Screen::SetSize(size.drawableWidth, size.drawableHeight);
         window.ApplySwapInterval();
         window.ApplyFullScreen();
-        ++frame;
-        script.PushFrame(frame);
 
-        const auto now = Clock::now();
-        const float dt = scripted ? static_cast<float>(o.dt) : std::min(static_cast<float>(Seconds(now - last)), kLongestFrame);
-        last = now;
-        playedSeconds += dt;
-
-        renderSeconds = 0;
-        const auto start = Clock::now();
-        engine.Frame(dt);
-        const auto presentStart = Clock::now();
-        window.Present();
-        const double present = Seconds(Clock::now() - presentStart);
-        const double total = Seconds(Clock::now() - start);
-        stats.Add(total - renderSeconds - present, renderSeconds + present);
-        pacer.Wait();
+        const DisplayFrameReport frame = realTime ? display.FrameAt(clock()) : display.NextFrame();
+        stats.AddSteps(frame.steps);
+        if (frame.drawn) {
+            const auto presentStart = Clock::now();
+            window.Present();
+            stats.Add(frame.stepSeconds, frame.drawSeconds + Seconds(Clock::now() - presentStart));
+        }
+        if (realTime) pacer.Wait(DrawingRate(o, window.window()));
     }
 
     const bool shot = o.screenshotPath.empty() || WritePng(o.screenshotPath, window.renderer->ReadFrame());
     if (!shot) std::fprintf(stderr, "harrowmark: cannot write the screenshot %s\n", o.screenshotPath.c_str());
-    const bool finished = FinishRun(o, frame, playedSeconds);
+    const bool finished = FinishRun(o, loop.steps(), static_cast<double>(loop.steps()) * o.dt);
     if (o.stats) std::cout << stats.Line() << std::endl;
     return shot && finished ? 0 : 1;
 }

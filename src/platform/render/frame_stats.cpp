@@ -49,6 +49,7 @@ FrameTimeSummary FrameStats::Total() const {
 
 std::string FrameStats::Line() const {
     Json stats{{"frames", frames()},
+               {"steps", steps()},
                {"first_frame_ms", std::round(FirstFrameMs() * 1000.0) / 1000.0},
                {"simulation_ms", ToJson(Simulation())},
                {"render_ms", ToJson(Rendering())},

@@ -1,6 +1,7 @@
-// FrameStats: the time each frame took, split into the simulation (input, physics, game
-// code, animation) and the rendering (drawing and presenting), summed up at the end of a
-// run as a mean and a 99th percentile (`--stats`). The first frame starts the scene (every
+// FrameStats: how many steps the game ran and frames it drew, and the time each drawn frame
+// took, split into the simulation (its steps: input, physics, game code, animation) and the
+// rendering (drawing and presenting), summed up at the end of a run as a mean and a 99th
+// percentile (`--stats`). The first frame starts the scene (every
 // component wakes, shaders compile), so it is reported apart and left out of the summaries:
 // one such frame would otherwise carry the mean of a short run.
 #pragma once
@@ -18,16 +19,21 @@ struct FrameTimeSummary {
 
 class FrameStats {
 public:
+    // A drawn frame: the time its steps took and the time its drawing took.
     void Add(double simulationSeconds, double renderSeconds);
+    // Steps of the game, drawn or not: a 120 Hz display draws each step about twice, a 30 Hz
+    // one draws every other step.
+    void AddSteps(long steps) { steps_ += steps; }
     // Every frame added, the first one included.
     long frames() const { return static_cast<long>(simulation_.size()) + (firstFrameMs_ ? 1 : 0); }
+    long steps() const { return steps_; }
     // The first frame, simulation and rendering together (0 before any frame).
     double FirstFrameMs() const { return firstFrameMs_.value_or(0); }
     // Over the frames after the first.
     FrameTimeSummary Simulation() const { return Summarize(simulation_); }
     FrameTimeSummary Rendering() const { return Summarize(rendering_); }
     FrameTimeSummary Total() const;
-    // One JSON line: {"stats":{"frames":..,"first_frame_ms":..,"simulation_ms":{"mean":..,"p99":..},"render_ms":..,"frame_ms":..}}
+    // One JSON line: {"stats":{"frames":..,"steps":..,"first_frame_ms":..,"simulation_ms":{"mean":..,"p99":..},"render_ms":..,"frame_ms":..}}
     std::string Line() const;
 
     // The nearest-rank percentile (0..100) of the values; 0 for none.
@@ -36,6 +42,7 @@ public:
 private:
     static FrameTimeSummary Summarize(const std::vector<double>& seconds);
     std::optional<double> firstFrameMs_;
+    long steps_ = 0;
     std::vector<double> simulation_;
     std::vector<double> rendering_;
 };

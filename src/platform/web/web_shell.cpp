@@ -12,6 +12,7 @@
 #include "platform/app/application.hpp"
 #include "platform/app/command_line.hpp"
 #include "platform/app/engine.hpp"
+#include "platform/app/fixed_step_loop.hpp"
 #include "platform/app/game_window.hpp"
 #include "platform/app/input_script.hpp"
 #include "platform/app/shell.hpp"
@@ -19,12 +20,11 @@
 #include "platform/core/input.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
+#include "platform/render/frame_stats.hpp"
 #include "platform/web/web_page.hpp"
 
 namespace hm {
 namespace {
-
-constexpr double kLongestFrame = 0.1;  // a page the browser held back counts as this long
 
 // Everything a run holds between the browser's frames: the browser calls back with no stack of
 // ours below it, so the run lives here, not in RunGame's locals.
@@ -32,19 +32,19 @@ struct BrowserRun {
     CommandLine options;
     GameWindow window;
     std::unique_ptr<Engine> engine;
-    InputScript script;
+    std::unique_ptr<FixedStepLoop> loop;
     WindowSize size;
+    FrameStats stats;
     bool pointerHeld = false;
-    bool stepped = false;  // the page's tests step the frames
+    bool stepped = false;  // the page's tests step the game
     bool over = false;     // the game quit
-    bool draw = true;      // whether this frame draws (a stepped run draws the last of each step)
-    long frame = 0;
-    double playedSeconds = 0;
-    double lastFrameMs = 0;
-    std::string text;  // what harrowmark_summary or harrowmark_dump handed out last
+    bool draw = true;      // whether this display frame draws (a stepped run draws the last of each step)
+    std::string text;      // what harrowmark_summary or harrowmark_dump handed out last
 };
 
 BrowserRun* gRun = nullptr;
+
+double Seconds() { return emscripten_get_now() / 1000.0; }
 
 // The safe area, from the page's CSS pixels into the drawable's, unless --safe-area set one.
 void FollowSafeArea(BrowserRun& run) {
@@ -56,7 +56,11 @@ void FollowSafeArea(BrowserRun& run) {
     Screen::SetSafeAreaInsets({pixels(left), pixels(top), pixels(right), pixels(bottom)});
 }
 
-void ReadEvents(BrowserRun& run) {
+// The touches, mouse and keys SDL collected since the last frame, each to the step it happened
+// in (SDL stamps them in milliseconds since it started). A stepped run's events go to its next
+// step, whenever the page sent them.
+void ReadEvents(BrowserRun& run, double now) {
+    const Uint32 polledTicks = SDL_GetTicks();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         TranslatedEvent t = TranslateEvent(event, run.size, run.pointerHeld);
@@ -64,25 +68,29 @@ void ReadEvents(BrowserRun& run) {
         // focus does. A stepped run plays as it does headless.
         const bool hidden = event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_HIDDEN;
         if ((t.action == WindowAction::FocusLost || hidden) && !run.stepped) Application::focusLost().Invoke();
-        if (t.input) Input::Push(*t.input);
+        if (!t.input) continue;
+        const auto ageMs = static_cast<Sint32>(polledTicks - event.common.timestamp);
+        run.loop->Push(*t.input, run.stepped ? now : now - std::max(ageMs, 0) / 1000.0);
     }
 }
 
-void RunFrame(BrowserRun& run, double seconds, bool draw) {
+// One display frame at this time: the due steps, then one drawing (when `draw`).
+void RunDisplayFrame(BrowserRun& run, double now, bool draw) {
     run.draw = draw;
-    ReadEvents(run);
+    ReadEvents(run, now);
     run.size = run.window.Size();
     Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
     FollowSafeArea(run);
-    ++run.frame;
-    run.script.PushFrame(run.frame);
-    run.playedSeconds += seconds;
-    run.engine->Frame(static_cast<float>(seconds));
-    if (draw) {
+    const DisplayFrameReport frame = run.loop->RunDisplayFrame(now);
+    run.stats.AddSteps(frame.steps);
+    if (frame.drawn && draw) {
+        const double presentStart = Seconds();
         run.window.Present();
-        harrowmark_page_frame_drawn(run.frame);
+        run.stats.Add(frame.stepSeconds, frame.drawSeconds + Seconds() - presentStart);
+        harrowmark_page_frame_drawn(run.loop->steps());
     }
-    // Saved before the next frame: a write the game reports is in the browser's storage then.
+    // Saved before the next display frame: a write the game reports is in the browser's
+    // storage by then.
     harrowmark_page_save_profile();
     if (Application::quitRequested() && !run.over) {
         run.over = true;
@@ -93,11 +101,8 @@ void RunFrame(BrowserRun& run, double seconds, bool draw) {
 
 void BrowserFrame(void*) {
     BrowserRun& run = *gRun;
-    const double now = emscripten_get_now();
     if (run.stepped || run.over || harrowmark_page_saving()) return;
-    const double seconds = std::min((now - run.lastFrameMs) / 1000.0, kLongestFrame);
-    run.lastFrameMs = now;
-    RunFrame(run, seconds, true);
+    RunDisplayFrame(run, Seconds(), true);
 }
 
 }  // namespace
@@ -108,23 +113,21 @@ int RunInBrowser(const CommandLine& options) {
     gRun = new BrowserRun;
     BrowserRun& run = *gRun;
     run.options = options;
-    if (std::string error = LoadInputScript(options, run.script); !error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 1;
-    }
     if (!run.window.Open(options)) return 1;
     run.engine = std::make_unique<Engine>();
     // Drawing reads the scene and changes nothing in it, so a stepped run that draws only the
-    // last frame of each step plays exactly the frames it would have drawn.
+    // last of its display frames plays exactly the steps it would have drawn.
     run.engine->onRender = [&run] {
         if (run.draw) run.window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height());
     };
+    run.loop = std::make_unique<FixedStepLoop>(*run.engine, options.dt);
     run.size = run.window.Size();
     Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
     // The loader has logged why, once.
     if (!LoadStartScene(options).empty()) return 1;
     run.stepped = harrowmark_page_stepped() != 0;
-    run.lastFrameMs = emscripten_get_now();
+    // A stepped run keeps its own clock: step n ends at n steps.
+    run.loop->Start(run.stepped ? 0.0 : Seconds());
     Log::Info(std::string("web: the browser drives the frames") + (run.stepped ? " (stepped by the page)" : ""));
     // The browser calls BrowserFrame at the display's rate from now on; RunGame's stack is left
     // behind (the run lives in gRun), and the start-up hooks' services stay up.
@@ -141,18 +144,26 @@ EMSCRIPTEN_KEEPALIVE int harrowmark_step(int frames) {
     hm::BrowserRun& run = *hm::gRun;
     int done = 0;
     while (done < frames && !run.over) {
-        hm::RunFrame(run, run.options.dt, done + 1 == frames);
+        // A display frame when the next step is due runs that one step.
+        hm::RunDisplayFrame(run, run.loop->NextStepDue(), done + 1 == frames);
         ++done;
         if (harrowmark_page_saving()) break;
     }
     return done;
 }
 
-EMSCRIPTEN_KEEPALIVE int harrowmark_frames() { return hm::gRun ? static_cast<int>(hm::gRun->frame) : 0; }
+EMSCRIPTEN_KEEPALIVE int harrowmark_frames() { return hm::gRun ? static_cast<int>(hm::gRun->loop->steps()) : 0; }
 
 EMSCRIPTEN_KEEPALIVE const char* harrowmark_summary() {
     if (!hm::gRun) return "{}";
-    hm::gRun->text = hm::SummarizeRun(hm::gRun->frame, hm::gRun->playedSeconds).dump();
+    const long steps = hm::gRun->loop->steps();
+    hm::gRun->text = hm::SummarizeRun(steps, static_cast<double>(steps) * hm::gRun->options.dt).dump();
+    return hm::gRun->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* harrowmark_stats() {
+    if (!hm::gRun) return "{}";
+    hm::gRun->text = hm::gRun->stats.Line();
     return hm::gRun->text.c_str();
 }
 

@@ -1,13 +1,14 @@
 // The browser's shell: the page's canvas is the game's window, and the browser calls each
-// frame (requestAnimationFrame), so nothing here blocks. A frame reads the touches, mouse and
-// keys that SDL collected since the last one, advances the game by the real time that passed
-// and draws; a frame in which the profile was written is followed by its save to the browser's
-// storage, and the next frame waits until that save is done. The game above the platform
-// layer is the same code as on the desktop.
+// display frame (requestAnimationFrame), so nothing here blocks. A display frame hands the
+// touches, mouse and keys SDL collected since the last one to the fixed-step loop, each at the
+// time it happened, runs the steps real time calls for and draws once (fixed_step_loop.hpp);
+// a display frame in which the profile was written is followed by its save to the browser's
+// storage, and the next one waits until that save is done. The game above the platform layer is
+// the same code as on the desktop.
 //
-// For the page's tests the shell can also be stepped: the page stops the browser's frames and
-// runs frames of --dt each on request, so that touches sent between steps land on the frames a
-// stored solution names.
+// For the page's tests the shell can also be stepped: the browser's frames then run nothing,
+// and the page runs steps of --dt on request, so that touches sent between steps land on the
+// steps a stored solution names.
 #pragma once
 
 #include <string>
@@ -25,11 +26,14 @@ bool InBrowser();
 
 // Called by the page (web/page.js).
 extern "C" {
-// Runs up to `frames` frames of --dt each, stopping after a frame that began a save of the
-// profile; the frames run. Stepped runs only (the page starts them with "step" in its address).
+// Runs up to `frames` steps, each as a display frame of its own (the last one drawn), stopping
+// after one that began a save of the profile; the steps run. Stepped runs only (the page starts
+// them with "step" in its address).
 int harrowmark_step(int frames);
-// The frames run so far.
+// The steps run so far.
 int harrowmark_frames();
+// The frame times so far, as the --stats line.
+const char* harrowmark_stats();
 // The run's summary line and the --dump of its scenes, as JSON text (valid until the next call).
 const char* harrowmark_summary();
 const char* harrowmark_dump();

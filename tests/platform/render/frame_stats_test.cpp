@@ -30,7 +30,9 @@ TEST(FrameStats, SplitsSimulationFromRenderingInMilliseconds) {
     stats.Add(0.080, 0.200);  // the scene's first frame: everything wakes, shaders compile
     for (int i = 0; i < 99; ++i) stats.Add(0.002, 0.010);
     stats.Add(0.050, 0.030);  // one slow frame
+    stats.AddSteps(50);       // a display drawing each step twice
     EXPECT_EQ(stats.frames(), 101);
+    EXPECT_EQ(stats.steps(), 50);
     EXPECT_NEAR(stats.FirstFrameMs(), 280, 1e-9);
     EXPECT_NEAR(stats.Simulation().meanMs, 2.48, 1e-9) << "the first frame stays out of the summaries";
     EXPECT_NEAR(stats.Simulation().p99Ms, 2, 1e-9);
@@ -38,7 +40,7 @@ TEST(FrameStats, SplitsSimulationFromRenderingInMilliseconds) {
     EXPECT_NEAR(stats.Total().meanMs, 12.68, 1e-9);
     EXPECT_EQ(stats.Line(),
               R"({"stats":{"first_frame_ms":280.0,"frame_ms":{"mean":12.68,"p99":12.0},"frames":101,)"
-              R"("render_ms":{"mean":10.2,"p99":10.0},"simulation_ms":{"mean":2.48,"p99":2.0}}})");
+              R"("render_ms":{"mean":10.2,"p99":10.0},"simulation_ms":{"mean":2.48,"p99":2.0},"steps":50}})");
 }
 
 TEST(FrameStats, AnEmptyRunReportsZeros) {
