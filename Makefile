@@ -48,11 +48,13 @@ fuzzbuild: setup-test
 fuzz: fuzzbuild
 	@bash fuzz/run.sh explore build/fuzz $(SECONDS)
 
-# The benchmarks build beside the release game (build/release/bench_*).
-bench: setup-test
+# The benchmarks build beside the release game (build/release/bench_*); the web build's figures
+# (bench/web/figures.mjs) measure it beside that game and in chromium.
+bench: setup-test web setup-web-test
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHARROWMARK_TESTS=OFF -DHARROWMARK_BENCH=ON
 	cmake --build build/release -j $(JOBS)
 	@for b in build/release/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@echo "== bench/web/figures.mjs"; node bench/web/figures.mjs build/release/harrowmark build/web
 
 # The game for a phone's browser: its libraries built once from Debian's sources into
 # build/web/deps, then the static site in build/web/site (and the same engine for Node in

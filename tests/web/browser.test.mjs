@@ -262,6 +262,8 @@ describe('one profile, two tabs, and a browser that keeps nothing', { concurrenc
   test('a second tab says in one line that it plays without saving', async () => {
     const first = await openPhonePage(browser.browser);
     await openGame(first, site.url);
+    // The first tab's first visit has reached the browser's storage (its first-run defaults).
+    await first.waitForFunction(() => window.harrowmark.storage.saves > 0 && !window.harrowmark.storage.saving, { polling: 'raf' });
     const second = await openPhonePage(browser.browser);
     await openGame(second, site.url);
     assert.equal(await first.evaluate(() => window.harrowmark.storage.mode), 'owner');

@@ -299,9 +299,13 @@ async function start() {
     storage,
     services,
     framesDrawn: 0,
-    frameDrawn(frame) {
-      page.framesDrawn = frame;
-      if (frame === 1) firstFrame();
+    firstFrameMs: null,
+    frameDrawn() {
+      page.framesDrawn += 1;
+      if (page.framesDrawn !== 1) return;
+      // Since the page's navigation began, on the page's clock.
+      page.firstFrameMs = performance.now();
+      firstFrame();
     },
     quit() {
       // The back key on the main screen: leave the game's page as an app leaves its screen.
@@ -339,6 +343,9 @@ async function start() {
     firstFrameDrawn,
     get framesDrawn() {
       return page.framesDrawn;
+    },
+    get firstFrameMs() {
+      return page.firstFrameMs;
     },
     get framesRun() {
       return module._harrowmark_frames();
