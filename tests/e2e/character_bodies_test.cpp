@@ -65,9 +65,12 @@ Json ReadAssetFile(const std::string& path) {
     return json ? *json : Json(error.empty() ? "missing" : error);
 }
 
+// Components that draw, or only read the game to place what is drawn (the aim markers read
+// the preview's points, the thud reads the fallen body's speed).
 bool IsDrawingComponent(const Json& component) {
     const std::string type = component.value("component", "");
-    return type == "MeshFilter" || type == "MeshRenderer";
+    return type == "MeshFilter" || type == "MeshRenderer" || type == "RingMesh" || type == "AimMarkers" ||
+           type == "BodyThud";
 }
 
 // A node that only draws: it carries a mesh, or groups nodes that only draw, and nothing else,

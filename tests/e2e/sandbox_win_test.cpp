@@ -117,6 +117,27 @@ TEST(SandboxEndToEnd, TwoTimedShotsKillBothGuardsAndTheRunToTheEmptyLastPosition
     EXPECT_EQ(s.value("score", -1), 370) << "two shots of 10, two kills of 100, nobody alerted, three bullets left at 50";
 }
 
+// A catch is impossible to miss: the "!" badge stands over the guard's head and the screen's
+// edges glow red, while the game's own record of the catch is the same as without them.
+TEST(SandboxEndToEnd, ACatchPopsTheAlertOverTheGuardAndFlashesTheEdges) {
+    const std::string dump = testing::TempDir() + "/e2e_alert_" + std::to_string(::getpid()) + ".json";
+    GameRun run = PlaySandbox("caught_sandbox.json", "--frames 470 --dump " + dump);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.summary.value("player_state", ""), "Surrender") << run.summary.dump();
+    const Json scene = ReadJson(dump);
+    std::remove(dump.c_str());
+    const Json* badge = test::DumpedNode(scene, "Level/Canvas/Hud/CatchBadge");
+    const Json* flash = test::DumpedNode(scene, "Level/Canvas/Hud/CatchFlash");
+    ASSERT_TRUE(badge && flash);
+    EXPECT_GT(badge->at("scale")[0].get<float>(), 0.5f) << "shown";
+    const Json* edge = DumpedComponent(*flash, "Image");
+    ASSERT_TRUE(edge);
+    EXPECT_GT(edge->at("color")[3].get<float>(), 0.0f) << "the edges are lit";
+    const Json* rect = DumpedComponent(*badge, "RectTransform");
+    ASSERT_TRUE(rect);
+    EXPECT_GT(rect->at("anchoredPosition")[1].get<float>(), 0.0f) << "over the guard, in the screen's upper half";
+}
+
 // The standing guard shot first: the patrolling one sees the body (-20), stands searching
 // with its cone growing, walks its tracking route, sees the player stepping out again and
 // catches him.

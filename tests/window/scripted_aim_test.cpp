@@ -87,6 +87,7 @@ TEST(ScriptedAim, ThePreviewLineIsSeenWhereTheCameraProjectsItsPoints) {
         return false;
     };
     // The line fades along its length; look where it is still mostly opaque.
+    const float period = line->value("dashLength", 0.0f) + line->value("gapLength", 0.0f);
     std::vector<Vector3> path;
     for (const Json& p : points) path.push_back(ToVector(p));
     float length = 0;
@@ -99,7 +100,14 @@ TEST(ScriptedAim, ThePreviewLineIsSeenWhereTheCameraProjectsItsPoints) {
             if ((before + segment * t) / length > 0.6f) continue;
             Vector3 screen = camera->WorldToScreenPoint(Vector3::Lerp(path[i], path[i + 1], t));
             if (screen.z <= 0 || screen.x < 3 || screen.y < 3 || screen.x > kWidth - 3 || screen.y > kHeight - 3) continue;
-            EXPECT_TRUE(whitishNear(screen)) << "segment " << i << " at " << t << ": (" << screen.x << ", " << screen.y << ")";
+            // A dashed line: somewhere within one dash and gap from here along the path.
+            bool seen = false;
+            for (float step = 0; step <= period && !seen; step += period / 8) {
+                const float along = std::min(1.0f, t + step / segment);
+                const Vector3 near = camera->WorldToScreenPoint(Vector3::Lerp(path[i], path[i + 1], along));
+                seen = near.z > 0 && whitishNear(near);
+            }
+            EXPECT_TRUE(seen) << "segment " << i << " at " << t << ": (" << screen.x << ", " << screen.y << ")";
             ++checked;
         }
         before += segment;

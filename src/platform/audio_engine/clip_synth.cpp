@@ -106,6 +106,37 @@ ClipHandle Ricochet() {
     return l.Finish("ricochet", 0.6f);
 }
 
+// A bullet into a guard: a dull, meaty smack with a low punch under it, darker and shorter
+// than a wall hit so the two never read alike.
+ClipHandle Hit() {
+    Layers l(0.3);
+    l.Add(NoiseLayer(l, 0, {.length = 0.09, .attack = 0.0008, .decay = 0.022, .lowpassFromHz = 2600,
+                            .lowpassToHz = 700, .highpassHz = 120, .seed = 71}), 1.0f);
+    l.Add(SweepLayer(l, 0, {.fromHz = 180, .toHz = 60, .length = 0.18, .decay = 0.05}), 0.9f);
+    return l.Finish("hit", 0.75f, 1.2f);
+}
+
+// A body hitting the ground: a deep, soft thump and a short scuff of dust.
+ClipHandle Thud() {
+    Layers l(0.45);
+    l.Add(SweepLayer(l, 0, {.fromHz = 95, .toHz = 38, .length = 0.4, .decay = 0.09}), 1.0f);
+    l.Add(NoiseLayer(l, 0.005, {.length = 0.2, .attack = 0.004, .decay = 0.05, .lowpassFromHz = 900,
+                                .lowpassToHz = 300, .seed = 72}), 0.5f);
+    return l.Finish("thud", 0.8f, 0.8f);
+}
+
+// Caught: a sharp rising two-note sting, high and hard, over a low hit.
+ClipHandle Alert() {
+    Layers l(0.6);
+    const Timbre brass{.partials = {{1, 1}, {2, 0.6}, {3, 0.4}, {4, 0.2}}, .attack = 0.004, .decay = 0.25, .release = 0.12};
+    Samples notes = l.Blank();
+    synth::AddTone(notes, 0, 0.12, synth::MidiToHz(74), 1.0f, brass);     // D5
+    synth::AddTone(notes, 0.11, 0.34, synth::MidiToHz(81), 1.0f, brass);  // A5
+    l.Add(std::move(notes), 1.0f);
+    l.Add(SweepLayer(l, 0, {.fromHz = 160, .toHz = 70, .length = 0.25, .decay = 0.08}), 0.6f);
+    return l.Finish("alert", 0.7f, 0.6f);
+}
+
 // A hit bystander: a voice's short "ah!" falling in pitch, its overtones and a breath of air.
 ClipHandle Cry() {
     Layers l(0.6);
@@ -211,6 +242,9 @@ const Recipe kRecipes[] = {
     {"step_out", StepOut},
     {"wall_hit", WallHit},
     {"ricochet", Ricochet},
+    {"hit", Hit},
+    {"thud", Thud},
+    {"alert", Alert},
     {"cry", Cry},
     {"click", [] { return Blip("click", 1500); }},
     {"back", [] { return Blip("back", 950); }},

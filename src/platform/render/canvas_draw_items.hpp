@@ -15,7 +15,7 @@ class Node;
 class Scene;
 
 // The built-in textures a shape may show.
-enum class CanvasTexture { White, Circle, Ring, Star, Hand, Font };
+enum class CanvasTexture { White, Circle, Ring, Star, Hand, Edge, Glow, Font };
 
 struct CanvasDrawItem {
     CanvasTexture texture = CanvasTexture::White;

@@ -66,7 +66,7 @@ public:
 
     void AddLine(const LineRenderer& line) {
         if (line.positionCount() < 2) return;
-        LineStyle style{line.startWidth, line.endWidth, line.startColor, line.endColor};
+        LineStyle style{line.startWidth, line.endWidth, line.startColor, line.endColor, line.dashLength, line.gapLength};
         const Material* m = line.material.Get();
         if (m) {
             style.startColor = Multiply(style.startColor, m->color);

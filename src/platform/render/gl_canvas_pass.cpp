@@ -107,6 +107,36 @@ GLuint MakeHandSprite() {
     return MakeCoverageTexture(kSpriteSize, kSpriteSize, texels.data());
 }
 
+// Clear in the middle, rising to solid at the border: stretched over the screen, a glow along
+// its edges (a warning flash).
+GLuint MakeEdgeSprite() {
+    std::vector<unsigned char> texels(kSpriteSize * kSpriteSize);
+    constexpr float kDepth = 0.3f;  // of the half-size, from the border inwards
+    const float half = kSpriteSize * 0.5f;
+    for (int y = 0; y < kSpriteSize; ++y) {
+        for (int x = 0; x < kSpriteSize; ++x) {
+            const float dx = std::fabs(x + 0.5f - half) / half, dy = std::fabs(y + 0.5f - half) / half;
+            const float t = std::clamp((std::max(dx, dy) - (1 - kDepth)) / kDepth, 0.0f, 1.0f);
+            texels[static_cast<std::size_t>(y * kSpriteSize + x)] = static_cast<unsigned char>(255 * t * t + 0.5f);
+        }
+    }
+    return MakeCoverageTexture(kSpriteSize, kSpriteSize, texels.data());
+}
+
+// Solid at the centre, fading smoothly to nothing at the edge of the circle.
+GLuint MakeGlowSprite() {
+    std::vector<unsigned char> texels(kSpriteSize * kSpriteSize);
+    const float half = kSpriteSize * 0.5f;
+    for (int y = 0; y < kSpriteSize; ++y) {
+        for (int x = 0; x < kSpriteSize; ++x) {
+            const float r = std::min(std::hypot(x + 0.5f - half, y + 0.5f - half) / half, 1.0f);
+            const float t = 1 - r;
+            texels[static_cast<std::size_t>(y * kSpriteSize + x)] = static_cast<unsigned char>(255 * t * t + 0.5f);
+        }
+    }
+    return MakeCoverageTexture(kSpriteSize, kSpriteSize, texels.data());
+}
+
 // Turns the element's local-plane shapes into world-space triangles.
 class ShapeBuilder {
 public:
@@ -170,7 +200,7 @@ private:
 }  // namespace
 
 GlCanvasPass::~GlCanvasPass() {
-    for (GLuint texture : {white_, circle_, ring_, star_, hand_, font_})
+    for (GLuint texture : {white_, circle_, ring_, star_, hand_, edge_, glow_, font_})
         if (texture) glDeleteTextures(1, &texture);
 }
 
@@ -182,6 +212,8 @@ bool GlCanvasPass::Build() {
     ring_ = MakeRoundSprite(0.8f);
     star_ = MakeStarSprite();
     hand_ = MakeHandSprite();
+    edge_ = MakeEdgeSprite();
+    glow_ = MakeGlowSprite();
     return true;
 }
 
@@ -206,6 +238,8 @@ GLuint GlCanvasPass::TextureFor(CanvasTexture texture) {
         case CanvasTexture::Ring: return ring_;
         case CanvasTexture::Star: return star_;
         case CanvasTexture::Hand: return hand_;
+        case CanvasTexture::Edge: return edge_;
+        case CanvasTexture::Glow: return glow_;
         case CanvasTexture::White: return white_;
     }
     return white_;

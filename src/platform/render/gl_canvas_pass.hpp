@@ -38,7 +38,7 @@ private:
     GLuint TextureFor(CanvasTexture texture);
 
     GlProgram program_;
-    GLuint white_ = 0, circle_ = 0, ring_ = 0, star_ = 0, hand_ = 0, font_ = 0;
+    GLuint white_ = 0, circle_ = 0, ring_ = 0, star_ = 0, hand_ = 0, edge_ = 0, glow_ = 0, font_ = 0;
     bool fontTried_ = false;
     std::vector<CanvasDrawGroup> world_, screen_;
 };

@@ -18,6 +18,8 @@ public:
     Color endColor{1, 1, 1, 1};
     bool useWorldSpace = true;  // false: the points are in the node's local space
     Ref<Material> material;     // optional; its colour tints the line
+    float dashLength = 0;       // world units of each dash; 0 draws the line whole
+    float gapLength = 0;        // world units between two dashes
 
     LineRenderer() { castShadows = false; }
 
@@ -30,6 +32,8 @@ public:
         f("useWorldSpace", useWorldSpace);
         f("material", material);
         f("castShadows", castShadows);
+        f("dashLength", dashLength);
+        f("gapLength", gapLength);
     }
 
     int positionCount() const { return static_cast<int>(positions_.size()); }

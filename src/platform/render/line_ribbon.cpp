@@ -1,6 +1,7 @@
 #include "platform/render/line_ribbon.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace hm {
 namespace {
@@ -32,6 +33,39 @@ Vector3 SideOffset(const std::vector<Vector3>& p, std::size_t i, float halfWidth
     return side * (halfWidth * miter);
 }
 
+// At most this many dashes: a dash far shorter than a long line would make a mesh of
+// millions of points, so the dashes grow instead.
+constexpr float kMostDashes = 2000;
+
+bool Dashed(const LineStyle& style) { return style.dashLength > 0 && style.gapLength > 0; }
+
+// The points with one more at each end of every dash (the path's shape is unchanged).
+std::vector<Vector3> WithDashEnds(const std::vector<Vector3>& p, float total, float dash, float gap) {
+    const float period = std::max(dash + gap, total / kMostDashes);
+    const float on = period * dash / (dash + gap);
+    std::vector<Vector3> out{p[0]};
+    float start = 0;  // distance along the path at p[i - 1]
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        const float length = Vector3::Distance(p[i], p[i - 1]);
+        for (float k = std::floor(start / period); k * period < start + length; k += 1) {
+            for (float boundary : {k * period, k * period + on})
+                if (boundary > start && boundary < start + length)
+                    out.push_back(Vector3::Lerp(p[i - 1], p[i], (boundary - start) / length));
+        }
+        out.push_back(p[i]);
+        start += length;
+    }
+    return out;
+}
+
+// Whether the stretch between two distances along the path lies inside a dash.
+bool InDash(float from, float to, const LineStyle& style, float total) {
+    if (!Dashed(style)) return true;
+    const float period = std::max(style.dashLength + style.gapLength, total / kMostDashes);
+    const float on = period * style.dashLength / (style.dashLength + style.gapLength);
+    return std::fmod((from + to) * 0.5f, period) < on;
+}
+
 }  // namespace
 
 ProceduralMesh BuildLineRibbon(const std::vector<Vector3>& worldPoints, const LineStyle& style, Vector3 cameraPosition) {
@@ -41,7 +75,13 @@ ProceduralMesh BuildLineRibbon(const std::vector<Vector3>& worldPoints, const Li
 
     std::vector<float> along(p.size(), 0);
     for (std::size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + Vector3::Distance(p[i], p[i - 1]);
-    const float total = along.back();
+    float total = along.back();
+    if (Dashed(style)) {
+        p = DistinctPoints(WithDashEnds(p, total, style.dashLength, style.gapLength));
+        along.assign(p.size(), 0);
+        for (std::size_t i = 1; i < p.size(); ++i) along[i] = along[i - 1] + Vector3::Distance(p[i], p[i - 1]);
+        total = along.back();
+    }
 
     std::vector<Vector3> vertices;
     std::vector<Color> colors;
@@ -54,7 +94,7 @@ ProceduralMesh BuildLineRibbon(const std::vector<Vector3>& worldPoints, const Li
         vertices.push_back(p[i] - side);
         vertices.push_back(p[i] + side);
         colors.insert(colors.end(), {c, c});
-        if (i == 0) continue;
+        if (i == 0 || !InDash(along[i - 1], along[i], style, total)) continue;
         int a = static_cast<int>(2 * (i - 1));
         triangles.insert(triangles.end(), {a, a + 1, a + 3, a, a + 3, a + 2});
     }

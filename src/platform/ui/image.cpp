@@ -88,6 +88,8 @@ bool Image::Describe(CanvasDrawItem& item) const {
                    : sprite == "ring" ? CanvasTexture::Ring
                    : sprite == "star" ? CanvasTexture::Star
                    : sprite == "hand" ? CanvasTexture::Hand
+                   : sprite == "edge" ? CanvasTexture::Edge
+                   : sprite == "glow" ? CanvasTexture::Glow
                                       : CanvasTexture::White;
     item.node = &node();
     item.color = drawColor();

@@ -1,5 +1,6 @@
 // Image: a coloured rectangle, optionally showing a named sprite ("circle", "ring", "star",
-// "hand"), optionally filled only in part — from one side (horizontal, vertical) or as a
+// "hand", "edge": clear in the middle and solid along the border, "glow": a soft spot solid at
+// its centre), optionally filled only in part — from one side (horizontal, vertical) or as a
 // clock hand sweeping round its centre (radial). The slow-motion button's countdown and the
 // mode buttons' fills are radial images.
 #pragma once

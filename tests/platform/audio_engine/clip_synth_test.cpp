@@ -23,7 +23,7 @@ float Peak(const AudioClip& clip) {
 
 TEST(ClipSynth, EveryRecipeMakesAnAudibleClipBelowFullScaleTheSameEachTime) {
     for (std::string_view name : {"shot", "shot_silenced", "step_out", "wall_hit", "ricochet", "click", "back", "pop",
-                                  "star", "rating", "coin", "win", "lose", "music"}) {
+                                  "star", "rating", "coin", "win", "lose", "music", "hit", "thud", "alert"}) {
         ClipHandle clip = SynthesizeClip(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_EQ(clip->name(), name);
