@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "level/game_enums.hpp"
@@ -115,6 +116,25 @@ TEST(SandboxEndToEnd, TwoTimedShotsKillBothGuardsAndTheRunToTheEmptyLastPosition
     EXPECT_EQ(s.value("enemies_left", -1), 0);
     EXPECT_EQ(s.value("position_index", -1), 1);
     EXPECT_EQ(s.value("score", -1), 370) << "two shots of 10, two kills of 100, nobody alerted, three bullets left at 50";
+}
+
+// A kill lands with weight: the hit's burst, then, once the body has dropped to the ground, its
+// thud (dust, a thump, a jolt), each a template cloned at the scene's root for a moment.
+TEST(SandboxEndToEnd, AKilledGuardBurstsThenThudsWhenItsBodyLands) {
+    const std::string hit = testing::TempDir() + "/e2e_hit_" + std::to_string(::getpid()) + ".json";
+    const std::string landed = testing::TempDir() + "/e2e_landed_" + std::to_string(::getpid()) + ".json";
+    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 140 --dump " + hit).exitCode, 0);
+    ASSERT_EQ(PlaySandbox("win_sandbox.json", "--frames 180 --dump " + landed).exitCode, 0);
+    auto roots = [](const std::string& path) {
+        std::set<std::string> names;
+        for (const Json& node : ReadJson(path).value("nodes", Json::array())) names.insert(node.value("name", ""));
+        std::remove(path.c_str());
+        return names;
+    };
+    const std::set<std::string> early = roots(hit), late = roots(landed);
+    EXPECT_EQ(early.count("BloodBurst"), 1u) << "the hit sprays";
+    EXPECT_EQ(early.count("BodyThud"), 0u) << "the body is still falling";
+    EXPECT_EQ(late.count("BodyThud"), 1u) << "the body has landed";
 }
 
 // A catch is impossible to miss: the "!" badge stands over the guard's head and the screen's
