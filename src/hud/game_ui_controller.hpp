@@ -11,6 +11,9 @@
 //
 // Pausing freezes the level: scaled time stands still (see Time::paused), so no physics
 // step, guard, bullet, delayed action or slow-motion countdown advances behind the panel.
+//
+// The odd spellings (`Slowotion`) are fixed names of the game's files and wired calls: never
+// correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include <string>

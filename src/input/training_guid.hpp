@@ -9,6 +9,9 @@
 // started. The HUD spends a shot's stock inside the player's handler, so a guide that
 // starts after the player sees each shot's stock spent already; one that starts first
 // reacts to it a shot later. Either order ends the training.
+//
+// The odd spellings (`TrainingGuid`) are fixed names of the game's files and wired calls: never
+// correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include "platform/core/component.hpp"

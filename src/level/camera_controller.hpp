@@ -2,6 +2,9 @@
 // component on the same node shakes it on every shot); while the player runs from one
 // position to the next it follows the player smoothly at a fixed offset. The player
 // controller switches between the two. The camera's rotation is never changed here.
+//
+// The odd spellings (`smoothnees`) are fixed names of the game's files and wired calls: never
+// correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include "platform/core/component.hpp"

@@ -1,4 +1,7 @@
 // The game-wide enumerations, 32-bit signed with fixed values (profiles and scenes store them).
+//
+// The odd spellings (`PisitionsDirection`) are fixed names of the game's files and wired calls:
+// never correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // CurrentMenu: which menu of the main menu is showing. The first three are the preview
 // states, the only ones in which the pointer reaches the 3D models.
+//
+// The odd spellings (`Environement`) are fixed names of the game's files and wired calls: never
+// correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 namespace hm {

@@ -5,6 +5,9 @@
 // showing locks, stars and the sparkling next level; a button loads its level. It works on the
 // menu's own fields (levelsSettings, uiComponents, cameraMovement, currentMenu), which stay
 // the scene's keys.
+//
+// The odd spellings (`Environement`, `Enviroenemnt`) are fixed names of the game's files and wired
+// calls: never correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include <vector>

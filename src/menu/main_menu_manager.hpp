@@ -15,6 +15,10 @@
 //
 // Sections of this header: records · fields · start and frame · navigation · environments and
 // levels · characters · shop and rewards · settings.
+//
+// The odd spellings (`Envroenemnts`, `EnviroenemntButton`, `Environement`, `CameraZMovevement`,
+// `RequiredStart_current`) are fixed names of the game's files and wired calls: never correct them
+// (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include <string>

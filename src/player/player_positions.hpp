@@ -4,6 +4,9 @@
 //
 // At start the points are taken from the position's children ("CoverPoint", "AimPoint" and
 // the "Waypoints" subtree) unless the designer assigned both points by hand.
+//
+// The odd spellings (`PisitionsDirection`) are fixed names of the game's files and wired calls:
+// never correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include <string>

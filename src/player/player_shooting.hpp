@@ -8,6 +8,9 @@
 //
 // A settings asset shared by every level for the whole run: the special modes carry over from
 // one level to the next (the HUD shows them again at level start).
+//
+// The odd spellings (`transfrom`) are fixed names of the game's files and wired calls: never
+// correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include <vector>

@@ -1,4 +1,7 @@
 // Sends a player with a fresh profile to the training level before anything else.
+//
+// The odd spellings (`CheckFirstTimeGuid`, `guidSceneId`) are fixed names of the game's files and
+// wired calls: never correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include "platform/core/component.hpp"

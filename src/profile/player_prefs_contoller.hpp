@@ -3,6 +3,9 @@
 // buying of special bullets. It keeps nothing in memory: each operation reads and writes the
 // protected store the moment it is called. Each write of a balance or a stock raises the
 // "balance_changed" event for the labels (ProfileBalances).
+//
+// The odd spellings (`PlayerPrefsContoller`) are fixed names of the game's files and wired calls:
+// never correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include <string>

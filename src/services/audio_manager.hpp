@@ -2,6 +2,9 @@
 // player's sounds volume. Each play sets the source's pitch, then its volume, then plays the
 // clip once on it, so effects overlap; stopping the source (Silence) cuts them all. The
 // interface sounds come from the scene's CommonAudio clips; shots and hits are handed in.
+//
+// The odd spellings (`PlayCharacterBuyed`) are fixed names of the game's files and wired calls:
+// never correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
 #include "platform/audio_engine/audio_clip_asset.hpp"
