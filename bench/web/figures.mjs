@@ -116,13 +116,21 @@ async function browserFigures() {
     const frameTimes = {};
     for (const [name, query] of [['menu', ''], ['port_01', '?scene=1']]) {
       await openGame(page, site.url, query);
-      await page.evaluate(() => new Promise((done) => {
+      // The display frames the page shows a second: the GPU's part (SwiftShader here) runs
+      // after the game's frame returns, so the game's own frame time does not tell it.
+      const displayed = await page.evaluate(() => new Promise((done) => {
         const start = window.harrowmark.framesDrawn;
-        const wait = () => (window.harrowmark.framesDrawn - start >= 120 ? done() : requestAnimationFrame(wait));
+        const began = performance.now();
+        const wait = () => {
+          const drawn = window.harrowmark.framesDrawn - start;
+          if (drawn >= 120) done((drawn * 1000) / (performance.now() - began));
+          else requestAnimationFrame(wait);
+        };
         wait();
       }));
       const stats = await page.evaluate(() => JSON.parse(window.harrowmark.module.UTF8ToString(window.harrowmark.module._harrowmark_stats())).stats);
-      frameTimes[name] = { frames: stats.frames, frame_ms: stats.frame_ms, simulation_ms: stats.simulation_ms, render_ms: stats.render_ms };
+      frameTimes[name] = { frames: stats.frames, frames_per_second_shown: round(displayed, 1), frame_ms: stats.frame_ms,
+        simulation_ms: stats.simulation_ms, render_ms: stats.render_ms };
     }
     return {
       page_load_to_menu_ms: { network: round(median(network), 0), offline_copy: round(median(cached), 0), goal: 3000 },
