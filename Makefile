@@ -53,7 +53,10 @@ fuzz: fuzzbuild
 bench: setup-test web setup-web-test
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHARROWMARK_TESTS=OFF -DHARROWMARK_BENCH=ON
 	cmake --build build/release -j $(JOBS)
-	@for b in build/release/bench_*; do echo "== $$b"; $$b || exit 1; done
+	@# A drawn frame is measured on a display: a virtual one (Xvfb) where there is none.
+	@for b in build/release/bench_*; do echo "== $$b"; \
+	  if [ -z "$$DISPLAY" ] && command -v xvfb-run >/dev/null; then xvfb-run -a -s "-screen 0 1280x1024x24" $$b || exit 1; \
+	  else $$b || exit 1; fi; done
 	@echo "== bench/web/figures.mjs"; node bench/web/figures.mjs build/release/harrowmark build/web
 
 # The game for a phone's browser: its libraries built once from Debian's sources into

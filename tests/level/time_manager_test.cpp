@@ -1,6 +1,7 @@
 // Slow motion: the time scale from the slowdown factor climbing by unscaled time, the
 // countdown fill running down, the stop after the slow motion's real seconds, the fill left
-// by the stock, and the countdown held while the level is paused.
+// by the stock, and the countdown held while the level is paused; the same real seconds on
+// every display.
 #include "level/time_manager.hpp"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "platform/app/engine.hpp"
+#include "platform/app/fixed_step_loop.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
 #include "platform/core/time.hpp"
@@ -63,6 +65,23 @@ TEST_F(SlowMotion, TheScaleClimbsFromTheFactorForTwoRealSecondsThenNormalTimeRet
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(ring_->fillAmount, 1) << "slow-motion stock left: the button is full again";
     EXPECT_EQ(time_->radialSlider.Get(), nullptr);
+}
+
+// The game steps at 1/60 s of real time whatever the phone draws at: the slow motion's two
+// seconds are two seconds at 30 Hz as at 144 Hz.
+TEST_F(SlowMotion, LastsItsRealSecondsOnEveryDisplay) {
+    ZorvikPlayerPrefs::SetInt(PlayerPrefsKeys::Slowmotion, 1);
+    for (double hz : {30.0, 60.0, 90.0, 144.0}) {
+        time_->DoSlowmotion(ring_);
+        FixedStepLoop loop(engine_);
+        loop.Start(0);
+        double stopped = 0;
+        for (int k = 1; k <= static_cast<int>(hz) * 3 && stopped == 0; ++k) {
+            loop.RunDisplayFrame(k / hz);
+            if (!time_->IsInSlowmotion) stopped = k / hz;
+        }
+        EXPECT_NEAR(stopped, 2.0, 1.0 / 60 + 1.0 / hz) << hz << " Hz";
+    }
 }
 
 TEST_F(SlowMotion, TheFillStaysEmptyAfterTheLastUse) {

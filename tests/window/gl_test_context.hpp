@@ -17,6 +17,7 @@ public:
     ~GlTestContext();
     bool ok() const { return renderer_ != nullptr; }
     const std::string& error() const { return error_; }
+    GlRenderer* renderer() const { return renderer_.get(); }
 
     // Draws the scene (and the persistent one) and reads the frame back.
     Image Draw(Scene& scene);

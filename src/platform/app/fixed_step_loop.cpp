@@ -67,12 +67,21 @@ DisplayFrameReport FixedStepLoop::RunDisplayFrame(double realSeconds) {
     }
     const auto stepsStart = std::chrono::steady_clock::now();
     while (report.steps < due && !finished()) {
+        // Only the poses before the frame's last step are blended from.
+        if (blending_ && report.steps == due - 1) poses_.RememberBeforeStep();
         RunStep();
         ++report.steps;
     }
     report.stepSeconds = SecondsSince(stepsStart);
     const auto drawStart = std::chrono::steady_clock::now();
-    report.drawn = engine_.Draw();
+    if (blending_) {
+        // The last step ended `sinceLastStep` ago: the picture stands that far past the step before it.
+        const double sinceLastStep = realSeconds - (origin_ + static_cast<double>(steps_) * step_);
+        const float blend = static_cast<float>(std::clamp(sinceLastStep / step_, 0.0, 1.0));
+        poses_.DrawBlended(blend, [&] { report.drawn = engine_.Draw(); });
+    } else {
+        report.drawn = engine_.Draw();
+    }
     report.drawSeconds = SecondsSince(drawStart);
     return report;
 }

@@ -22,12 +22,21 @@
 // kMostStepsPerDisplayFrame steps and lets the rest of the time slip (the game pauses for the
 // stall rather than racing through it unseen), and the events of the slipped time still reach
 // the first step that runs.
+//
+// With blending on, a picture drawn between two steps shows the moving nodes blended between
+// the last two steps (drawn_poses.hpp), as they stood one step before the display frame's time:
+// motion stays even at any rate, for one step of delay. A simulated display turns it on when it
+// draws faster than the steps; at or below their rate each picture already shows a new step
+// (60 Hz shows exactly what it always has). A real display's frames drift against the steps'
+// grid, so a real-time shell turns it on at every rate: without it a frame landing right on a
+// step's end would show two steps and the next none.
 #pragma once
 
 #include <deque>
 #include <functional>
 #include <optional>
 
+#include "platform/app/drawn_poses.hpp"
 #include "platform/core/input.hpp"
 
 namespace hm {
@@ -62,6 +71,8 @@ public:
     // One display frame at this real time: the due steps, then one drawing.
     DisplayFrameReport RunDisplayFrame(double realSeconds);
 
+    void SetBlending(bool on) { blending_ = on; }
+
     // The run stops stepping after this many steps (a --frames run), or once the game asks to quit.
     void SetStepLimit(std::optional<long> steps) { stepLimit_ = steps; }
     bool finished() const;
@@ -85,6 +96,8 @@ private:
     long steps_ = 0;
     std::optional<long> stepLimit_;
     std::deque<TimedInput> pending_;
+    bool blending_ = false;
+    DrawnPoses poses_;
 };
 
 }  // namespace hm

@@ -7,6 +7,8 @@ namespace hm {
 SimulatedDisplay::SimulatedDisplay(FixedStepLoop& loop, const InputScript& script, double hz)
     : loop_(loop), script_(script), hz_(hz) {
     loop_.Start(0);
+    // Faster than the steps, pictures fall between them; at their rate each shows a new step.
+    loop_.SetBlending(hz * loop_.stepSeconds() > 1 + 1e-9);
 }
 
 double SimulatedDisplay::now() const { return static_cast<double>(frame_) / hz_; }

@@ -116,14 +116,17 @@ int RunInWindow(const CommandLine& o) {
     FixedStepLoop loop(engine, o.dt);
     loop.SetStepLimit(stepLimit);
     SimulatedDisplay display(loop, script, o.SimulatedDisplayRate());
+    if (realTime) loop.SetBlending(true);
     FrameStats stats;
     engine.onRender = [&] { window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height()); };
 
     FramePacer pacer;
     bool pointerHeld = false;
     bool closed = false;
-    const auto started = Clock::now();
+    // The run's clock, on which step n ends at n steps (and --seconds counts with --real-time).
+    auto started = Clock::now();
     auto clock = [&] { return Seconds(Clock::now() - started); };
+    bool shown = false;
     while (!closed && !loop.finished() && !(realTime && o.seconds && clock() >= *o.seconds)) {
         // SDL stamps events in milliseconds since it started; they go to the steps they happened in.
         const double polled = realTime ? clock() : display.now();
@@ -150,6 +153,13 @@ int RunInWindow(const CommandLine& o) {
             const auto presentStart = Clock::now();
             window.Present();
             stats.Add(frame.stepSeconds, frame.drawSeconds + Seconds(Clock::now() - presentStart));
+            // The first picture builds the renderer's shaders and buffers: the clock starts
+            // again once it is on screen, so that the game's first moments are not skipped.
+            if (realTime && !shown) {
+                const double lastStepEnd = loop.NextStepDue() - loop.stepSeconds();
+                started = Clock::now() - std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(lastStepEnd));
+            }
+            shown = true;
         }
         if (realTime) pacer.Wait(DrawingRate(o, window.window()));
     }

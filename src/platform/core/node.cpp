@@ -220,6 +220,18 @@ void Node::MarkTransformDirty() {
     for (Node* child : childPointers_) child->MarkTransformDirty();
 }
 
+void Node::MarkWorldCacheStale() {
+    worldDirty_ = true;
+    for (Node* child : childPointers_) child->MarkWorldCacheStale();
+}
+
+void Node::SetDrawnLocalPose(Vector3 position, Quaternion rotation, Vector3 scale) {
+    localPosition_ = position;
+    localRotation_ = rotation;
+    localScale_ = scale;
+    MarkWorldCacheStale();
+}
+
 void Node::UpdateWorldCache() const {
     if (!worldDirty_) return;
     if (parent_) {

@@ -106,6 +106,10 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
     Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
+    // For a picture drawn between two steps only (DrawnPoses): sets the local pose without
+    // telling a watcher or counting a change, so the game's state and caches never see it; the
+    // caller puts the exact values back once the picture is drawn.
+    void SetDrawnLocalPose(Vector3 position, Quaternion rotation, Vector3 scale);
     // Changes whenever the world pose of this node changes (for caches such as colliders).
     unsigned transformVersion() const { return transformVersion_; }
     // Change whenever any node anywhere moves or changes layer (changeEpoch), or changes
@@ -190,6 +194,7 @@ private:
     }
 
     void MarkTransformDirty();
+    void MarkWorldCacheStale();
     void UpdateWorldCache() const;
     void RefreshActiveInHierarchy();
     void SetSceneRecursive(Scene* scene);

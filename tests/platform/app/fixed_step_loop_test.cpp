@@ -76,6 +76,29 @@ TEST(FixedStepLoop, EveryDisplayRateRunsSixtyStepsASecondAndDrawsEachFrame) {
     }
 }
 
+// Slow motion lasts as long in real time, and a pause holds the level, at any display rate.
+TEST(FixedStepLoop, SlowMotionAndPauseKeepTheirRealTimeAtEveryDisplayRate) {
+    struct Case {
+        float timeScale;
+        bool paused;
+        double scaledSeconds;  // after two seconds of real time
+    };
+    const Case cases[] = {{1, false, 2.0}, {0.25f, false, 0.5}, {0.25f, true, 0}};
+    for (double hz : {30.0, 60.0, 144.0}) {
+        for (const Case& c : cases) {
+            Engine engine;
+            SceneManager::Activate(std::make_unique<Scene>("slow"));
+            Time::SetTimeScale(c.timeScale);
+            Time::SetPaused(c.paused);
+            FixedStepLoop loop(engine);
+            loop.Start(0);
+            for (int k = 1; k <= static_cast<int>(hz) * 2; ++k) loop.RunDisplayFrame(k / hz);
+            EXPECT_NEAR(Time::unscaledTime(), 2.0, 1e-4) << hz << " Hz";
+            EXPECT_NEAR(Time::time(), c.scaledSeconds, 1e-4) << hz << " Hz, scale " << c.timeScale << (c.paused ? ", paused" : "");
+        }
+    }
+}
+
 TEST_F(FixedStepLoopTest, AnEventReachesTheStepWhoseTimeItHappenedIn) {
     // Step n stands for ((n-1)/60, n/60]. A 30 Hz display runs steps 3 and 4 in its frame at
     // 4/60 s: the press at 2.5/60 s belongs to step 3, the release at 3.5/60 s to step 4.
