@@ -1,3 +1,5 @@
+// The desktop's device services: a run in a window records its analytics start locally, sends
+// reminders over D-Bus, shares through the clipboard and opens links in the desktop's browser.
 #include <memory>
 
 #include "platform/service_backends/clipboard.hpp"
