@@ -66,7 +66,7 @@ void BM_CollectDrawListOfALevel(benchmark::State& state) {
     float phase = 0;
     for (auto _ : state) {
         level.RebuildCones(phase += 1);
-        DrawList list = CollectDrawList({&level.scene}, *level.camera);
+        DrawList list = CollectDrawList({&level.scene}, *level.camera, 960);
         benchmark::DoNotOptimize(list.opaque.data());
     }
 }

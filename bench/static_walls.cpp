@@ -1,6 +1,7 @@
 // What a frame's simulation costs as a level grows: the sandbox level with 70 and with 7,000
 // static walls. The goal: the walls that never move cost (almost) nothing, so the larger level's
-// frame costs under 1.5 times the smaller one's. And many colliders on one node cost in
+// frame costs under 1.5 times the smaller one's, on the lean frame paths (the old ones, which
+// trace every view cone's mesh headless, are measured beside them). And many colliders on one node cost in
 // proportion to their number: 1,000 and 8,000 boxes on one node, from start to end and moving.
 //
 // The frame is the engine's whole headless frame (input, physics steps, every component,
@@ -9,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -17,6 +19,8 @@
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
+#include "figure_reporter.hpp"
+#include "platform/core/frame_paths.hpp"
 #include "platform/core/log.hpp"
 #include "platform/physics/box_collider.hpp"
 #include "platform/physics/physics_world.hpp"
@@ -64,15 +68,23 @@ void AddStaticWalls(Scene& scene, int count) {
     }
 }
 
+// Arguments: the walls, and 1 for the lean frame paths or 0 for the old ones.
 void BM_SandboxFrameWithStaticWalls(benchmark::State& state) {
+    FramePaths::SetLean(state.range(1) != 0);
     Engine engine;
     Scene* scene = LoadSandbox(state);
     AddStaticWalls(*scene, static_cast<int>(state.range(0)));
     engine.RunFrames(30, kFrame);  // started, settled
     for (auto _ : state) engine.Frame(kFrame);
     SceneManager::Shutdown();
+    FramePaths::SetLean(true);
 }
-BENCHMARK(BM_SandboxFrameWithStaticWalls)->Arg(70)->Arg(7000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SandboxFrameWithStaticWalls)
+    ->Args({70, 0})
+    ->Args({7000, 0})
+    ->Args({70, 1})
+    ->Args({7000, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // `count` unit boxes on one node, two units apart in a cube around it (a crowded prop: they
 // touch nothing, so Bullet's own cost of overlapping boxes stays out of the figure).
@@ -123,4 +135,15 @@ BENCHMARK(BM_FrameOfManyCollidersOnOneMovingNode)->Arg(1000)->Arg(8000)->Unit(be
 }  // namespace
 }  // namespace hm
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return hm::RunBenchmarksWithFigures(argc, argv, [](hm::FigureReporter& reporter) {
+        for (const char* paths : {"0", "1"}) {
+            const double few = reporter.nanoseconds[std::string("BM_SandboxFrameWithStaticWalls/70/") + paths];
+            const double many = reporter.nanoseconds[std::string("BM_SandboxFrameWithStaticWalls/7000/") + paths];
+            if (few <= 0 || many <= 0) continue;
+            const bool lean = paths[0] == '1';
+            std::printf("%s frame paths: sandbox frame with 70 walls %.1f us, with 7,000 %.1f us: %.2fx%s\n",
+                        lean ? "Lean" : "Old ", few / 1e3, many / 1e3, many / few, lean ? " (goal < 1.5x)" : "");
+        }
+    });
+}

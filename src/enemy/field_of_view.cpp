@@ -1,10 +1,12 @@
 #include "enemy/field_of_view.hpp"
 
 #include "platform/assets/type_registry.hpp"
+#include "platform/core/frame_paths.hpp"
 #include "platform/core/routines.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/procedural_mesh.hpp"
+#include "platform/render/render_settings.hpp"
 
 namespace hm {
 
@@ -30,6 +32,19 @@ void FieldOfView::Awake() {
     if (MeshFilter* filter = viewMeshFilter.Get()) filter->SetMesh(viewMesh_);
     Routines::Every(*this, deltayToLookForTarget, [this] { FindVisibleTargets(); });
     meshResolution = 1;
+}
+
+void FieldOfView::LateUpdate() {
+    if (ViewMeshShown()) DrawFieldOfView();
+}
+
+bool FieldOfView::ViewMeshShown() const {
+    if (!FramePaths::lean()) return true;
+    if (!RenderSettings::framesDrawn()) return false;
+    const MeshFilter* filter = viewMeshFilter.Get();
+    if (!filter) return false;
+    const MeshRenderer* renderer = filter->node().GetComponent<MeshRenderer>();
+    return renderer && renderer->isVisible();
 }
 
 ViewConeShape FieldOfView::Shape() const {

@@ -4,6 +4,10 @@
 // animation pass it rebuilds the fan-shaped mesh that shows the cone, cut off where walls
 // block the view.
 //
+// The mesh is only ever looked at: perception is the search alone. So it is traced only when
+// a window draws the frames and the cone's renderer is showing (never headless, never in the
+// level solver), unless the old frame paths are asked for.
+//
 // The geometry lives in view_cone.hpp, against SightQueries; this component gives it the
 // node's pose and writes the result. The mesh is rebuilt into lists the component keeps, so a
 // warm cone allocates nothing per frame.
@@ -45,7 +49,7 @@ public:
     void Fields(FieldVisitor& f) override;
 
     void Awake() override;
-    void LateUpdate() override { DrawFieldOfView(); }
+    void LateUpdate() override;
 
     // One search against the scene's physics world, or against `sight`.
     void FindVisibleTargets();
@@ -61,6 +65,8 @@ public:
     Vector3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
     void DisableDetection() { disableDetection = true; }
 
+    // Whether anything draws the view mesh this frame.
+    bool ViewMeshShown() const;
     // The cone as the node stands now.
     ViewConeShape Shape() const;
     const std::shared_ptr<ProceduralMesh>& viewMesh() const { return viewMesh_; }

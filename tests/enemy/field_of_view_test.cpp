@@ -17,9 +17,11 @@
 #include "platform/app/engine.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
+#include "platform/core/frame_paths.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/procedural_mesh.hpp"
+#include "platform/render/render_settings.hpp"
 
 namespace hm {
 namespace {
@@ -139,7 +141,7 @@ protected:
             {"component": "FieldOfView", "viewRadius": 10, "viewAngle": 90, "targetMask": ["Player", "Ragdoll"],
              "obstacleMask": ["Obstacle"], "edgeResolveIterations": 4, "edgeDstThreshold": 0.5, "meshResolution": 3,
              "viewMeshFilter": "Eye"},
-            {"component": "MeshFilter", "primitive": 6}]},
+            {"component": "MeshFilter", "primitive": 6}, {"component": "MeshRenderer"}]},
           {"name": "Player", "layer": "Player", "position": [0, 0, 6], "components": [
             {"component": "CapsuleCollider", "isTrigger": true, "radius": 0.3, "height": 1.8}]})" +
                                                  extra + R"(]})", "fov.json");
@@ -153,7 +155,14 @@ protected:
             for (const Ref<Node>& n : found) reports_.back().push_back(n.Get());
         });
     }
-    void TearDown() override { SceneManager::Shutdown(); }
+    // The frames are drawn, as in a window, so the cone's mesh is built; a test of a headless
+    // run switches that off.
+    void SetUp() override { RenderSettings::SetFramesDrawn(true); }
+    void TearDown() override {
+        SceneManager::Shutdown();
+        RenderSettings::SetFramesDrawn(false);
+        FramePaths::SetLean(true);
+    }
     void Seconds(float seconds) { engine_.RunFrames(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
     std::vector<Node*> Search() {
         reports_.clear();
@@ -220,6 +229,33 @@ TEST_F(FieldOfViewTest, WithDetectionDisabledSearchesReportNothingWhileTheMeshIs
     Seconds(1);
     EXPECT_TRUE(reports_.empty());
     EXPECT_EQ(fov_->viewMesh()->vertexCount(), 92);
+}
+
+// The mesh is only looked at: headless, or with the cone's renderer hidden, it is not traced
+// at all, and the searches see just the same. The old frame paths trace it all the same.
+TEST_F(FieldOfViewTest, TheMeshIsTracedOnlyWhileSomethingDrawsIt) {
+    RenderSettings::SetFramesDrawn(false);
+    Load();
+    Seconds(0.5f);
+    EXPECT_EQ(fov_->viewMesh()->vertexCount(), 0) << "headless: no mesh";
+    EXPECT_EQ(fov_->lastRayCount(), 0);
+    ASSERT_FALSE(reports_.empty()) << "the searches found the player all the same";
+    EXPECT_EQ(reports_.back(), std::vector<Node*>{scene_->Find("Player")});
+
+    RenderSettings::SetFramesDrawn(true);
+    scene_->Find("Eye")->GetComponent<MeshRenderer>()->SetEnabled(false);
+    engine_.Frame(kFrame);
+    EXPECT_EQ(fov_->viewMesh()->vertexCount(), 0) << "drawn frames, but the cone's renderer is off";
+
+    scene_->Find("Eye")->GetComponent<MeshRenderer>()->SetEnabled(true);
+    engine_.Frame(kFrame);
+    EXPECT_EQ(fov_->viewMesh()->vertexCount(), 92) << "shown: traced that very frame";
+
+    RenderSettings::SetFramesDrawn(false);
+    FramePaths::SetLean(false);
+    fov_->viewMesh()->Clear();
+    engine_.Frame(kFrame);
+    EXPECT_EQ(fov_->viewMesh()->vertexCount(), 92) << "the old paths trace it headless too";
 }
 
 TEST_F(FieldOfViewTest, TheMeshIsAFanOfNinetyOneOuterVerticesPushedForwardByTheCutAway) {

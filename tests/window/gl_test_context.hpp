@@ -22,6 +22,8 @@ public:
     // Draws the scene (and the persistent one) and reads the frame back.
     Image Draw(Scene& scene);
     int width() const { return width_; }
+    // What the last Draw asked of the GPU.
+    const DrawCounts& counts() const { return renderer_->LastCounts(); }
     int height() const { return height_; }
 
 private:

@@ -70,7 +70,9 @@ std::string UsageText() {
            "  --log PATH            append the debug log to this file\n"
            "  --verbose             show the debug log on the console too\n"
            "  --screenshot PATH     write a PNG of the last frame\n"
-           "  --stats               print frame time statistics at the end\n"
+           "  --stats               print frame time and drawing statistics at the end\n"
+           "  --render-scale F      draw the 3D view at this share (0.25 to 1) of the window's pixels\n"
+           "  --old-frame-paths     draw and simulate as before levels of detail and cached shadows\n"
            "  --assets DIR          the asset folder\n"
            "  --seed N              seed of the random source\n"
            "  --safe-area L,T,R,B   keep these pixels clear at the left, top, right and bottom (a notch)\n"
@@ -115,6 +117,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
         else if (a == "--has-window") o.hasWindowProbe = true;
         else if (a == "--fullscreen") o.fullscreen = true;
         else if (a == "--stats") o.stats = true;
+        else if (a == "--old-frame-paths") o.oldFramePaths = true;
         else if (a == "--verbose") o.verbose = true;
         else if (a == "--dev") o.dev = true;
         else if (a == "--real-time") o.realTime = true;
@@ -163,6 +166,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             unsigned long long s = 0;
             if (!value(v) || !ParseInteger(v, s)) return fail("--seed needs a number");
             o.seed = s;
+        } else if (a == "--render-scale") {
+            double scale = 0;
+            if (!value(v) || !ParseNumber(v, scale) || scale < 0.25 || scale > 1)
+                return fail("--render-scale needs a share of the window's pixels from 0.25 to 1");
+            o.renderScale = static_cast<float>(scale);
         } else if (a == "--safe-area") {
             if (!value(v) || !ParseInsets(v, o.safeAreaInsets)) return fail("--safe-area needs L,T,R,B pixels");
         } else if (a == "--validate") {

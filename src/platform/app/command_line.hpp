@@ -34,6 +34,8 @@ struct CommandLine {
     std::string screenshotPath;
     std::string assetDir;
     bool stats = false;
+    bool oldFramePaths = false;  // --old-frame-paths: the frame as it was before its lean paths
+    std::optional<float> renderScale;  // --render-scale: the 3D view drawn at this share of the window's pixels
     bool verbose = false;  // --verbose: the debug log on the console too
     bool dev = false;  // --dev: the menu opens every environment and level
     std::optional<unsigned long long> seed;

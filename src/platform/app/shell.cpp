@@ -17,11 +17,13 @@
 #include "platform/app/startup.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/scene_manager.hpp"
+#include "platform/core/frame_paths.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/random.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/core/time.hpp"
 #include "platform/render/frame_stats.hpp"
+#include "platform/render/render_settings.hpp"
 
 namespace hm {
 namespace {
@@ -88,6 +90,8 @@ void PrepareRun(const CommandLine& o) {
     Application::Reset();
     Screen::SetSize(o.width, o.height);
     Screen::SetFullScreen(o.fullscreen);
+    if (o.oldFramePaths) FramePaths::SetLean(false);
+    if (o.renderScale) RenderSettings::SetRenderScale(*o.renderScale);
 }
 
 bool SetLevelValidator(LevelValidator validator) {

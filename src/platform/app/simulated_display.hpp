@@ -3,7 +3,7 @@
 // script's frame n happens in the middle of step n's time, (n - 1/2) steps. The script's frames
 // are handed to the loop with those times at the first display frame that has reached them, as
 // a shell hands over what a finger did since its last frame. At the step rate itself (60 Hz, the
-// default) each display frame runs one step with that frame's events: today's frame-by-frame run.
+// default) each display frame runs one step with that frame's events, as a script always ran.
 // An event aimed at a node finds it where the event's step sees it, at every rate.
 #pragma once
 

@@ -24,6 +24,8 @@
 #include "platform/core/screen.hpp"
 #include "platform/render/frame_stats.hpp"
 #include "platform/render/gl_renderer.hpp"
+#include "platform/render/image.hpp"
+#include "platform/render/render_settings.hpp"
 
 namespace hm {
 namespace {
@@ -118,7 +120,15 @@ int RunInWindow(const CommandLine& o) {
     SimulatedDisplay display(loop, script, o.SimulatedDisplayRate());
     if (realTime) loop.SetBlending(true);
     FrameStats stats;
-    engine.onRender = [&] { window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height()); };
+    engine.onRender = [&] {
+        window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height());
+        stats.AddDrawCounts(window.renderer->LastCounts());
+    };
+    // What only shows on screen (the view cones' meshes) is built while the window draws.
+    RenderSettings::SetFramesDrawn(true);
+    struct FramesDrawnUntilReturn {
+        ~FramesDrawnUntilReturn() { RenderSettings::SetFramesDrawn(false); }
+    } framesDrawnUntilReturn;
 
     FramePacer pacer;
     bool pointerHeld = false;

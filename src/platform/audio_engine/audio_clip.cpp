@@ -26,12 +26,14 @@ AudioClip::AudioClip(std::string name, int sampleRate, std::vector<float> sample
 }
 
 const std::vector<float>& AudioClip::samples() const {
-    if (make_) {
+    if (made_.load(std::memory_order_acquire)) return samples_;
+    std::call_once(making_, [this] {
         samples_ = make_();
         make_ = nullptr;
         samples_.resize(frames_, 0.0f);
         for (float& s : samples_) s = SafeSample(s);
-    }
+        made_.store(true, std::memory_order_release);
+    });
     return samples_;
 }
 
@@ -40,6 +42,7 @@ std::shared_ptr<const AudioClip> AudioClip::Deferred(std::string name, int sampl
     auto clip = std::make_shared<AudioClip>(std::move(name), sampleRate, std::vector<float>{});
     clip->frames_ = frames;
     clip->make_ = std::move(make);
+    clip->made_.store(!clip->make_, std::memory_order_release);
     return clip;
 }
 

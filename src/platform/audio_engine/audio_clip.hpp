@@ -4,9 +4,11 @@
 // read: a silent (headless) run plays it by its length and never pays for its synthesis.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,8 @@ public:
     static std::shared_ptr<const AudioClip> FromPcm16(std::string name, int sampleRate,
                                                       const std::vector<std::int16_t>& samples);
     // `frames` long; `make` gives the samples when they are first read (cut or padded with
-    // silence to `frames`). Clips are read on the main thread only.
+    // silence to `frames`). Made once, whichever thread reads them first (a start-up worker
+    // makes a run's sounds while the main thread goes on; a reader meanwhile waits for them).
     static std::shared_ptr<const AudioClip> Deferred(std::string name, int sampleRate, std::size_t frames,
                                                      std::function<std::vector<float>()> make);
 
@@ -35,7 +38,7 @@ public:
     // Seconds of sound at pitch 1.
     double lengthSeconds() const { return static_cast<double>(frames_) / sampleRate_; }
     // False for a deferred clip whose samples nobody has read yet.
-    bool HasSamples() const { return !make_; }
+    bool HasSamples() const { return made_.load(std::memory_order_acquire); }
     // Unique for the run; backends key their uploaded copies by it.
     std::uint64_t id() const { return id_; }
 
@@ -47,6 +50,8 @@ private:
     std::size_t frames_;
     mutable std::vector<float> samples_;
     mutable std::function<std::vector<float>()> make_;
+    mutable std::once_flag making_;
+    mutable std::atomic<bool> made_{true};
     std::uint64_t id_;
 };
 

@@ -32,17 +32,22 @@ std::string StartAudioForRun(const CommandLine& options) {
     RouteSoundLibraryChatter(options.verbose);
     std::string error;
     std::unique_ptr<OpenAlBackend> device = OpenAlBackend::OpenDevice(error);
-    if (device) {
-        AudioOutput::Install(std::move(device));
-    } else {
+    if (!device) {
+        // Nothing will be heard: the clips are played by their lengths and never made.
         Log::Warning("audio: " + error + "; the game runs without sound");
         AudioOutput::Install(std::make_unique<SilentBackend>());
+        return {};
     }
-    // Made now, so the first shot or click never waits for its sound.
-    ClipLibrary::SynthesizeAll();
+    AudioOutput::Install(std::move(device));
+    // Made while the first frames are drawn, so the first shot or click never waits for its
+    // sound and the window does not wait for them either.
+    ClipLibrary::SynthesizeAllInBackground();
     return {};
 }
 
-void StopAudioForRun() { AudioOutput::Install(std::make_unique<SilentBackend>()); }
+void StopAudioForRun() {
+    ClipLibrary::FinishSynthesis();
+    AudioOutput::Install(std::make_unique<SilentBackend>());
+}
 
 }  // namespace hm

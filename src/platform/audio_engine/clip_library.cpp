@@ -1,6 +1,7 @@
 #include "platform/audio_engine/clip_library.hpp"
 
 #include <map>
+#include <thread>
 
 #include "platform/audio_engine/clip_synth.hpp"
 
@@ -40,6 +41,32 @@ void ClipLibrary::Add(ClipHandle clip) {
 void ClipLibrary::SynthesizeAll() {
     for (std::string_view name : SynthesizedClipNames())
         if (ClipHandle clip = Find(name)) clip->samples();
+}
+
+namespace {
+std::thread& Synthesizer() {
+    static std::thread worker;
+    return worker;
+}
+}  // namespace
+
+void ClipLibrary::SynthesizeAllInBackground() {
+    FinishSynthesis();
+    // The library is entered here, on the main thread; the worker only reads its own handles.
+    std::vector<ClipHandle> clips;
+    for (std::string_view name : SynthesizedClipNames())
+        if (ClipHandle clip = Find(name)) clips.push_back(std::move(clip));
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads: each clip is made when it is first played.
+#else
+    Synthesizer() = std::thread([clips = std::move(clips)] {
+        for (const ClipHandle& clip : clips) clip->samples();
+    });
+#endif
+}
+
+void ClipLibrary::FinishSynthesis() {
+    if (Synthesizer().joinable()) Synthesizer().join();
 }
 
 }  // namespace hm

@@ -25,6 +25,12 @@ public:
     // Synthesizes every built-in clip not made yet, samples and all (a run with sound, at
     // start-up, so no sound is made mid-game).
     static void SynthesizeAll();
+    // The same on a worker thread, so the first frame does not wait for it: the clips are
+    // entered at once, their samples made behind; a clip played before its turn is made on
+    // the spot (the samples are the same either way). Ended by FinishSynthesis.
+    static void SynthesizeAllInBackground();
+    // Waits for the worker, if one runs.
+    static void FinishSynthesis();
 };
 
 }  // namespace hm

@@ -123,6 +123,7 @@ struct BodyProxy {
     Vector3 comOffset;        // the centre of mass from the node's origin, in the node's rotated frame
     BodyParams applied;
     bool groupChanged = false;  // a collider's layer changed: refresh the broadphase group
+    bool childMoved = false;    // one of its solid colliders moved since its last sync
     int ignoreGroup = 0;  // bodies of one ragdoll share a group and never touch each other
 
     Vector3 pendingImpulse;
@@ -265,6 +266,8 @@ struct PhysicsWorld::Impl {
     void EnterWorld(detail::ColliderProxy& cp, int group);
     void LeaveWorld(detail::ColliderProxy& cp);
     void SyncBody(detail::BodyProxy& bp, bool atStep);
+    // Whether a sync between steps has anything to read from the body.
+    static bool BodyChanged(const detail::BodyProxy& bp);
     void RebuildBody(detail::BodyProxy& bp);
     void PlaceBody(detail::BodyProxy& bp);
     void UpdateChildren(detail::BodyProxy& bp);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/frame_paths.hpp"
 #include "platform/core/layers.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/scene.hpp"
@@ -122,7 +123,11 @@ void PhysicsWorld::Impl::Sync(bool atStep) {
     std::erase_if(due, [](const ColliderProxy* cp) { return cp->collider == nullptr; });
     for (ColliderProxy* cp : due) SyncAttachment(*cp);
     for (ColliderProxy* cp : due) SyncCollider(*cp);
-    for (auto& bp : bodies) SyncBody(*bp, atStep);
+    // Between steps (a query), only the bodies that moved or changed are read: the rest are
+    // as the last sync left them.
+    const bool everyBody = atStep || !FramePaths::lean();
+    for (auto& bp : bodies)
+        if (everyBody || BodyChanged(*bp)) SyncBody(*bp, atStep);
     retiredShapes.clear();
     if (atStep) BuildJoints();
     dirty = false;
@@ -199,6 +204,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderProxy& cp) {
     cp.nodeVersion = node.transformVersion();
     cp.synced = true;
     cp.changed = false;
+    if (cp.body) cp.body->childMoved = true;
     if (!cp.movedSinceStep) {
         cp.movedSinceStep = true;
         movedSinceStep.push_back(&cp);
@@ -311,7 +317,12 @@ btTransform PhysicsWorld::Impl::BodyFrame(const BodyProxy& bp) const {
     return ToBt(node.position() + rotation * bp.comOffset, rotation);
 }
 
+bool PhysicsWorld::Impl::BodyChanged(const BodyProxy& bp) {
+    return bp.needsRebuild || bp.groupChanged || bp.childMoved || bp.rigidbody->node().transformVersion() != bp.nodeVersion;
+}
+
 void PhysicsWorld::Impl::SyncBody(BodyProxy& bp, bool atStep) {
+    bp.childMoved = false;
     Rigidbody& rb = *bp.rigidbody;
     if (!FinitePose(rb.node())) return;
     if (atStep) {

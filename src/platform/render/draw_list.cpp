@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/frame_paths.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
@@ -10,6 +11,7 @@
 #include "platform/render/mesh_renderer.hpp"
 #include "platform/render/particle_burst.hpp"
 #include "platform/render/primitive_mesh.hpp"
+#include "platform/render/view_frustum.hpp"
 
 namespace hm {
 namespace {
@@ -23,11 +25,20 @@ Matrix4 NormalMatrix(Quaternion rotation, Vector3 scale) {
 
 class Collector {
 public:
-    Collector(DrawList& list, const Camera& camera) : list_(list), cameraPosition_(camera.node().position()) {}
+    Collector(DrawList& list, const Camera& camera, int pixelHeight)
+        : list_(list), cameraPosition_(camera.node().position()), frustum_(camera, pixelHeight), lean_(FramePaths::lean()) {}
 
-    void Add(DrawItem item) {
+    // `shadowMesh`: the mesh the shadow map draws it with, when not the item's own.
+    void Add(DrawItem item, const ProceduralMesh* shadowMesh = nullptr) {
         item.distance = Vector3::Distance(cameraPosition_, {item.model.m[12], item.model.m[13], item.model.m[14]});
-        if (item.castShadows && !item.transparent) list_.shadowCasters.push_back(item);
+        if (item.castShadows && !item.transparent) {
+            list_.shadowCasters.push_back(item);
+            if (shadowMesh) list_.shadowCasters.back().mesh = shadowMesh;
+        }
+        if (lean_ && item.mesh && !frustum_.Sees(BoundingSphere::Of(item.mesh->bounds(), item.model))) {
+            ++list_.culled;
+            return;
+        }
         (item.transparent ? list_.transparent : list_.opaque).push_back(std::move(item));
     }
 
@@ -36,19 +47,26 @@ public:
         const MeshFilter* filter = node.GetComponent<MeshFilter>();
         if (!filter) return;
         DrawItem base;
+        base.source = &renderer;
+        base.model = Matrix4::TRS(node.position(), node.rotation(), node.lossyScale());
+        const ProceduralMesh* shadowMesh = nullptr;
         if (const auto& owned = filter->mesh()) {
             base.mesh = owned.get();
             base.owner = owned;
         } else {
             base.mesh = &PrimitiveMesh(filter->primitive);
+            if (lean_ && HasDetailLevels(filter->primitive)) {
+                const int detail = PrimitiveDetailFor(frustum_.PixelsAcross(BoundingSphere::Of(base.mesh->bounds(), base.model)));
+                base.mesh = &PrimitiveMesh(filter->primitive, detail);
+                shadowMesh = &PrimitiveMesh(filter->primitive, detail + 1);
+            }
         }
         if (base.mesh->triangles().empty()) return;
-        base.model = Matrix4::TRS(node.position(), node.rotation(), node.lossyScale());
         base.normalMatrix = NormalMatrix(node.rotation(), node.lossyScale());
         base.castShadows = renderer.castShadows;
         base.receiveShadows = renderer.receiveShadows;
         if (renderer.materials.empty()) {
-            Add(base);
+            Add(base, shadowMesh);
             return;
         }
         for (const Ref<Material>& ref : renderer.materials) {
@@ -60,7 +78,7 @@ public:
             item.transparent = m->transparent;
             item.doubleSided = m->doubleSided;
             item.specular = m->specular;
-            Add(std::move(item));
+            Add(std::move(item), shadowMesh);
         }
     }
 
@@ -76,6 +94,7 @@ public:
         if (mesh->triangles().empty()) return;
         DrawItem item;
         item.mesh = mesh.get();
+        item.source = &line;
         item.perFrame = true;
         item.lit = false;
         item.doubleSided = true;
@@ -102,6 +121,7 @@ public:
         auto mesh = std::make_unique<ProceduralMesh>(BuildBillboards(centres, sizes, colors, cameraRight, cameraUp));
         DrawItem item;
         item.mesh = mesh.get();
+        item.source = &burst;
         item.perFrame = true;
         item.model = Matrix4::TRS(Vector3(), Quaternion(), Vector3::one());
         item.lit = false;
@@ -111,12 +131,15 @@ public:
         list_.frameMeshes.push_back(std::move(mesh));
         Add(std::move(item));
         // Sorted by the burst's place, not the world origin.
-        list_.transparent.back().distance = Vector3::Distance(cameraPosition_, burst.node().position());
+        if (!list_.transparent.empty() && list_.transparent.back().source == &burst)
+            list_.transparent.back().distance = Vector3::Distance(cameraPosition_, burst.node().position());
     }
 
 private:
     DrawList& list_;
     Vector3 cameraPosition_;
+    ViewFrustum frustum_;
+    bool lean_;
 };
 
 }  // namespace
@@ -130,9 +153,9 @@ std::vector<Camera*> CollectCameras(const std::vector<Scene*>& scenes) {
     return cameras;
 }
 
-DrawList CollectDrawList(const std::vector<Scene*>& scenes, const Camera& camera) {
+DrawList CollectDrawList(const std::vector<Scene*>& scenes, const Camera& camera, int pixelHeight) {
     DrawList list;
-    Collector collect(list, camera);
+    Collector collect(list, camera, pixelHeight);
     const Vector3 right = camera.node().right(), up = camera.node().up();
     for (const Scene* scene : scenes) {
         for (MeshRenderer* r : scene->FindObjectsOfType<MeshRenderer>())

@@ -2,6 +2,10 @@
 // meshes with a transform and a look, split into the opaque pass, the see-through pass
 // (farthest first) and the shadow casters. Lines and particles become meshes built for
 // this view, facing its camera. No GL here; the OpenGL renderer consumes the list.
+//
+// On the lean paths (FramePaths) a mesh wholly outside the camera's view is left out of the
+// passes (it may still cast a shadow into the view), and a round primitive is drawn at the
+// level of detail its size on screen calls for, one level coarser in the shadow map.
 #pragma once
 
 #include <memory>
@@ -17,6 +21,8 @@ class Camera;
 
 struct DrawItem {
     const ProceduralMesh* mesh = nullptr;
+    // What the item was made from (its renderer), so a frame can tell it from last frame's.
+    const void* source = nullptr;
     // Set for meshes owned by game code, which may be freed and replaced between frames.
     std::weak_ptr<const ProceduralMesh> owner;
     Matrix4 model;
@@ -36,11 +42,13 @@ struct DrawList {
     std::vector<DrawItem> opaque;
     std::vector<DrawItem> transparent;  // farthest first
     std::vector<DrawItem> shadowCasters;
+    long culled = 0;  // items left out as wholly outside the view
     // Meshes built for this view (line ribbons, particle billboards), owned by the list.
     std::vector<std::unique_ptr<ProceduralMesh>> frameMeshes;
 };
 
-DrawList CollectDrawList(const std::vector<Scene*>& scenes, const Camera& camera);
+// `pixelHeight`: the height of the picture the camera draws into (levels of detail).
+DrawList CollectDrawList(const std::vector<Scene*>& scenes, const Camera& camera, int pixelHeight);
 // Every enabled camera of the scenes, in rising depth order.
 std::vector<Camera*> CollectCameras(const std::vector<Scene*>& scenes);
 

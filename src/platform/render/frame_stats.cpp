@@ -14,7 +14,44 @@ Json ToJson(const FrameTimeSummary& s) {
     return Json{{"mean", round(s.meanMs)}, {"p99", round(s.p99Ms)}};
 }
 
+double Round3(double v) { return std::round(v * 1000.0) / 1000.0; }
+
+// The drawn frames' counts: means a frame, the triangles' 99th percentile, the shadow's share.
+Json DrawingJson(const std::vector<DrawCounts>& frames) {
+    const double n = static_cast<double>(frames.size());
+    auto mean = [&](auto field) {
+        double sum = 0;
+        for (const DrawCounts& c : frames) sum += static_cast<double>(field(c));
+        return sum / n;
+    };
+    std::vector<double> triangles;
+    long redraws = 0;
+    for (const DrawCounts& c : frames) {
+        triangles.push_back(static_cast<double>(c.triangles));
+        redraws += c.standingShadowRedraws;
+    }
+    const double allTriangles = mean([](const DrawCounts& c) { return c.triangles; });
+    const double shadowTriangles = mean([](const DrawCounts& c) { return c.shadowTriangles; });
+    return Json{{"triangles", Json{{"mean", Round3(allTriangles)}, {"p99", FrameStats::Percentile(triangles, 99)}}},
+                {"draws", Round3(mean([](const DrawCounts& c) { return c.draws; }))},
+                {"uploads", Round3(mean([](const DrawCounts& c) { return c.uploads; }))},
+                {"upload_kb", Round3(mean([](const DrawCounts& c) { return c.uploadBytes; }) / 1024.0)},
+                {"shadow_triangles", Round3(shadowTriangles)},
+                {"shadow_share", allTriangles > 0 ? Round3(shadowTriangles / allTriangles) : 0.0},
+                {"shadow_ms", Round3(mean([](const DrawCounts& c) { return c.shadowSeconds; }) * 1000.0)},
+                {"standing_shadow_redraws", redraws},
+                {"culled", Round3(mean([](const DrawCounts& c) { return c.culled; }))}};
+}
+
 }  // namespace
+
+void FrameStats::AddDrawCounts(const DrawCounts& counts) {
+    if (!firstDrawingSkipped_) {
+        firstDrawingSkipped_ = true;
+        return;
+    }
+    drawing_.push_back(counts);
+}
 
 void FrameStats::Add(double simulationSeconds, double renderSeconds) {
     if (!firstFrameMs_) {
@@ -54,6 +91,7 @@ std::string FrameStats::Line() const {
                {"simulation_ms", ToJson(Simulation())},
                {"render_ms", ToJson(Rendering())},
                {"frame_ms", ToJson(Total())}};
+    if (!drawing_.empty()) stats["gpu"] = DrawingJson(drawing_);
     return Json{{"stats", stats}}.dump();
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/draw_counts.hpp"
+
 namespace hm {
 
 struct FrameTimeSummary {
@@ -21,6 +23,8 @@ class FrameStats {
 public:
     // A drawn frame: the time its steps took and the time its drawing took.
     void Add(double simulationSeconds, double renderSeconds);
+    // What a drawn frame asked of the GPU; like the times, the first frame's is left out.
+    void AddDrawCounts(const DrawCounts& counts);
     // Steps of the game, drawn or not: a 120 Hz display draws each step about twice, a 30 Hz
     // one draws every other step.
     void AddSteps(long steps) { steps_ += steps; }
@@ -34,6 +38,9 @@ public:
     FrameTimeSummary Rendering() const { return Summarize(rendering_); }
     FrameTimeSummary Total() const;
     // One JSON line: {"stats":{"frames":..,"steps":..,"first_frame_ms":..,"simulation_ms":{"mean":..,"p99":..},"render_ms":..,"frame_ms":..}}
+    // and, for a run that drew its frames, "gpu":{"triangles":{"mean":..,"p99":..},"draws":..,"uploads":..,
+    // "upload_kb":..,"shadow_triangles":..,"shadow_share":..,"shadow_ms":..,"standing_shadow_redraws":..,"culled":..}
+    // (means a frame; the share is of the triangles, the redraws a count over the run).
     std::string Line() const;
 
     // The nearest-rank percentile (0..100) of the values; 0 for none.
@@ -45,6 +52,8 @@ private:
     long steps_ = 0;
     std::vector<double> simulation_;
     std::vector<double> rendering_;
+    std::vector<DrawCounts> drawing_;
+    bool firstDrawingSkipped_ = false;
 };
 
 }  // namespace hm

@@ -54,6 +54,7 @@ void GlMesh::Upload(const ProceduralMesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(), GL_DYNAMIC_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(), GL_DYNAMIC_DRAW);
     indexCount_ = static_cast<GLsizei>(indices.size());
+    uploadedBytes_ = static_cast<long>(vertices.size() * sizeof(Vertex) + indices.size() * sizeof(GLuint));
 }
 
 void GlMesh::Draw() const {
@@ -69,6 +70,8 @@ const GlMesh& GlMeshCache::Get(const ProceduralMesh& mesh, const std::weak_ptr<c
     if (!entry.gpu || replaced || entry.version != mesh.version()) {
         if (!entry.gpu) entry.gpu = std::make_unique<GlMesh>();
         entry.gpu->Upload(mesh);
+        ++uploads_;
+        uploadBytes_ += entry.gpu->uploadedBytes();
         entry.version = mesh.version();
         entry.owner = owner;
         entry.owned = owned;
@@ -81,6 +84,8 @@ const GlMesh& GlMeshCache::Stream(const ProceduralMesh& mesh) {
     if (streamUsed_ == stream_.size()) stream_.push_back(std::make_unique<GlMesh>());
     GlMesh& gpu = *stream_[streamUsed_++];
     gpu.Upload(mesh);
+    ++uploads_;
+    uploadBytes_ += gpu.uploadedBytes();
     return gpu;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/render/gl_api.hpp"
 
@@ -24,10 +25,14 @@ public:
     void Upload(const ProceduralMesh& mesh);
     void Draw() const;
     bool empty() const { return indexCount_ == 0; }
+    long triangles() const { return indexCount_ / 3; }
+    // What the last Upload sent.
+    long uploadedBytes() const { return uploadedBytes_; }
 
 private:
     GLuint vertexArray_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
     GLsizei indexCount_ = 0;
+    long uploadedBytes_ = 0;
 };
 
 class GlMeshCache {
@@ -41,6 +46,8 @@ public:
     // Frees the meshes not asked for during the last `maxIdleFrames` frames.
     void EndFrame(int maxIdleFrames = 120);
     std::size_t size() const { return entries_.size(); }
+    // Uploads since the last call, and their bytes.
+    std::pair<long, long> TakeUploads() { return {std::exchange(uploads_, 0), std::exchange(uploadBytes_, 0)}; }
 
 private:
     struct Entry {
@@ -54,6 +61,7 @@ private:
     std::vector<std::unique_ptr<GlMesh>> stream_;
     std::size_t streamUsed_ = 0;
     std::uint64_t frame_ = 1;
+    long uploads_ = 0, uploadBytes_ = 0;
 };
 
 }  // namespace hm

@@ -2,9 +2,14 @@
 
 #include "platform/render/gl_api.hpp"
 
+#include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <tuple>
+#include <unordered_map>
 
+#include "platform/core/frame_paths.hpp"
 #include "platform/core/node.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
@@ -97,6 +102,9 @@ void SortFrontToBack(std::vector<DrawItem>& items) {
     items = std::move(sorted);
 }
 
+// The step in world units by which the lean paths' shadow view moves (see ShadowFrustumInput).
+constexpr float kSteadyShadowStep = 2;
+
 // The shadow map's side: about one texel per pixel of the frame's longer side (a power of
 // two), never more than the configured size. A bigger map only costs time to clear and fill.
 int ShadowMapSizeFor(int frameWidth, int frameHeight, int largest) {
@@ -144,6 +152,46 @@ ShadowKey KeyOf(const std::vector<DrawItem>& casters, const Matrix4& lightViewPr
     return key;
 }
 
+// Which shadow casters stand still. A caster is standing when it has drawn the same mesh with
+// the same transform for a few frames (or when it is first seen: most of a level never moves);
+// the standing ones are drawn into a map kept from frame to frame, the moving ones over a copy
+// of it each frame. A guard that stops for a moment joins the kept map only after it has
+// settled, so a walk with short pauses does not redraw the kept map at every pause.
+class CasterHistory {
+public:
+    static constexpr int kSettleFrames = 30;
+
+    bool Standing(const DrawItem& item) {
+        if (item.perFrame || !item.source) return false;
+        auto [it, fresh] = seen_.try_emplace(item.source);
+        Entry& e = it->second;
+        if (e.frame == frame_) return e.stillFrames >= kSettleFrames;
+        const bool same = !fresh && e.mesh == item.mesh && e.version == item.mesh->version() && e.model.m == item.model.m;
+        e.stillFrames = fresh ? kSettleFrames : (same ? std::min(e.stillFrames + 1, kSettleFrames) : 0);
+        e.mesh = item.mesh;
+        e.version = item.mesh->version();
+        e.model = item.model;
+        e.frame = frame_;
+        return e.stillFrames >= kSettleFrames;
+    }
+    // Forgets the renderers not seen this frame (gone, hidden or no longer casting).
+    void EndFrame() {
+        std::erase_if(seen_, [this](const auto& entry) { return entry.second.frame != frame_; });
+        ++frame_;
+    }
+
+private:
+    struct Entry {
+        const ProceduralMesh* mesh = nullptr;
+        std::uint64_t version = 0;
+        Matrix4 model;
+        int stillFrames = 0;
+        std::uint64_t frame = 0;
+    };
+    std::unordered_map<const void*, Entry> seen_;
+    std::uint64_t frame_ = 1;
+};
+
 }  // namespace
 
 struct GlRenderer::State {
@@ -153,16 +201,28 @@ struct GlRenderer::State {
     GlProgram shadow, sky;
     GlMeshCache meshes;
     GlFrameTarget frame;
+    GlFrameTarget scaledView;  // the 3D view at the render scale, when below 1
     GlShadowMap shadowMap;
+    GlShadowMap standingMap;  // the standing casters alone (lean paths)
     GlCanvasPass canvases;
     GLuint emptyVertexArray = 0;
     bool built = false;
     int currentShadowMode = 0;
-    ShadowKey lastShadow;  // what the shadow map holds now
+    GLuint currentShadowTexture = 0;
+    ShadowKey lastShadow;    // what the shadow map holds now (the old paths)
+    ShadowKey lastStanding;  // what the standing map holds now (lean paths)
+    CasterHistory casterHistory;
+    DrawCounts counts;
 
     const GlMesh& MeshOf(const DrawItem& item) {
         if (item.perFrame) return meshes.Stream(*item.mesh);
         return meshes.Get(*item.mesh, item.owner);
+    }
+
+    void Draw(const GlMesh& mesh) {
+        mesh.Draw();
+        ++counts.draws;
+        counts.triangles += mesh.triangles();
     }
 
     void DrawSky(const Camera& camera) {
@@ -181,7 +241,8 @@ struct GlRenderer::State {
         glDepthMask(GL_TRUE);
     }
 
-    void DrawShadowMap(const DrawList& list, const Matrix4& lightViewProjection) {
+    void DrawShadowCasters(const std::vector<DrawItem>& casters, const Matrix4& lightViewProjection) {
+        const long trianglesBefore = counts.triangles, drawsBefore = counts.draws;
         shadow.Use();
         glUniformMatrix4fv(shadow.Uniform("uLightViewProjection"), 1, GL_FALSE, lightViewProjection.m.data());
         glEnable(GL_DEPTH_TEST);
@@ -189,12 +250,52 @@ struct GlRenderer::State {
         glDisable(GL_CULL_FACE);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
-        for (const DrawItem& item : list.shadowCasters) {
+        for (const DrawItem& item : casters) {
             if (!item.mesh) continue;
             glUniformMatrix4fv(shadow.Uniform("uModel"), 1, GL_FALSE, item.model.m.data());
-            MeshOf(item).Draw();
+            Draw(MeshOf(item));
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        counts.shadowTriangles += counts.triangles - trianglesBefore;
+        counts.shadowDraws += counts.draws - drawsBefore;
+    }
+
+    // The old way: the whole map drawn again whenever anything that casts changed.
+    bool DrawWholeShadowMap(const DrawList& list, const Matrix4& shadowMatrix, int mapSize) {
+        ShadowKey key = KeyOf(list.shadowCasters, shadowMatrix, mapSize);
+        currentShadowTexture = shadowMap.texture();
+        lastStanding = {};  // the lean paths' map is not kept up to date meanwhile
+        if (key == lastShadow) return true;  // the map already holds this view
+        if (!shadowMap.Begin(mapSize)) return false;
+        DrawShadowCasters(list.shadowCasters, shadowMatrix);
+        lastShadow = std::move(key);
+        return true;
+    }
+
+    // The standing casters from the kept map (drawn again only when one of them, the light or
+    // the view changed), the moving ones over a copy of it.
+    bool DrawStandingAndMovingShadows(const DrawList& list, const Matrix4& shadowMatrix, int mapSize) {
+        std::vector<DrawItem> standing, moving;
+        for (const DrawItem& item : list.shadowCasters) {
+            if (!item.mesh) continue;
+            (casterHistory.Standing(item) ? standing : moving).push_back(item);
+        }
+        ShadowKey key = KeyOf(standing, shadowMatrix, mapSize);
+        if (!(key == lastStanding) || standingMap.size() != mapSize) {
+            if (!standingMap.Begin(mapSize)) return false;
+            DrawShadowCasters(standing, shadowMatrix);
+            lastStanding = std::move(key);
+            ++counts.standingShadowRedraws;
+        }
+        lastShadow = {};  // the old paths' map is drawn over below
+        if (moving.empty()) {
+            currentShadowTexture = standingMap.texture();
+            return true;
+        }
+        if (!shadowMap.BeginFrom(standingMap)) return false;
+        DrawShadowCasters(moving, shadowMatrix);
+        currentShadowTexture = shadowMap.texture();
+        return true;
     }
 
     void SetFrameUniforms(GlProgram& surface, const Camera& camera, const Sun& sun, const Matrix4& shadowMatrix) {
@@ -209,7 +310,7 @@ struct GlRenderer::State {
         glUniform3f(surface.Uniform("uAmbient"), sun.ambient.r, sun.ambient.g, sun.ambient.b);
         glUniform3f(surface.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
         glUniform1f(surface.Uniform("uShadowStrength"), sun.shadowStrength);
-        const float texel = 1.0f / static_cast<float>(std::max(shadowMap.size(), 1));
+        const float texel = 1.0f / static_cast<float>(std::max(FramePaths::lean() ? standingMap.size() : shadowMap.size(), 1));
         glUniform2f(surface.Uniform("uShadowTexel"), texel, texel);
         glUniform1i(surface.Uniform("uShadowMap"), 0);
         const Color fog = camera.backgroundColor;
@@ -222,7 +323,7 @@ struct GlRenderer::State {
     void SetFrameUniforms(const Camera& camera, const Sun& sun, const Matrix4& shadowMatrix) {
         for (GlProgram& surface : surfaces) SetFrameUniforms(surface, camera, sun, shadowMatrix);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, sun.shadowMode ? shadowMap.texture() : 0);
+        glBindTexture(GL_TEXTURE_2D, sun.shadowMode ? currentShadowTexture : 0);
         currentShadowMode = sun.shadowMode;
     }
 
@@ -255,16 +356,18 @@ struct GlRenderer::State {
             glUniform4f(surface.Uniform("uColor"), item.color.r, item.color.g, item.color.b, item.color.a);
             glUniform1i(surface.Uniform("uDoubleSided"), item.doubleSided ? 1 : 0);
             glUniform1f(surface.Uniform("uSpecular"), item.specular);
-            MeshOf(item).Draw();
+            Draw(MeshOf(item));
         }
     }
 
-    void DrawCamera(const std::vector<Scene*>& scenes, const Camera& camera, bool first) {
-        DrawList list = CollectDrawList(scenes, camera);
+    void DrawCamera(const std::vector<Scene*>& scenes, const Camera& camera, bool first, GlFrameTarget& target) {
+        const bool lean = FramePaths::lean();
+        DrawList list = CollectDrawList(scenes, camera, target.height());
+        counts.culled += list.culled;
         SortFrontToBack(list.opaque);
         Sun sun = FindSun(scenes);
         Matrix4 shadowMatrix;
-        const int mapSize = ShadowMapSizeFor(frame.width(), frame.height(), options.shadowMapSize);
+        const int mapSize = ShadowMapSizeFor(target.width(), target.height(), options.shadowMapSize);
         if (sun.shadowMode && !list.shadowCasters.empty()) {
             ShadowFrustumInput in;
             in.cameraPosition = camera.node().position();
@@ -276,20 +379,17 @@ struct GlRenderer::State {
             in.lightDirection = sun.travel;
             in.mapSize = mapSize;
             in.casters = CasterBounds(list.shadowCasters);
+            if (lean) in.steadyStep = kSteadyShadowStep;
             shadowMatrix = ShadowViewProjection(in);
-            ShadowKey key = KeyOf(list.shadowCasters, shadowMatrix, mapSize);
-            if (key == lastShadow) {
-                // The map already holds this view.
-            } else if (shadowMap.Begin(mapSize)) {
-                DrawShadowMap(list, shadowMatrix);
-                lastShadow = std::move(key);
-            } else {
-                sun.shadowMode = 0;
-            }
+            const auto start = std::chrono::steady_clock::now();
+            const bool drawn = lean ? DrawStandingAndMovingShadows(list, shadowMatrix, mapSize)
+                                    : DrawWholeShadowMap(list, shadowMatrix, mapSize);
+            counts.shadowSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            if (!drawn) sun.shadowMode = 0;
         } else {
             sun.shadowMode = 0;
         }
-        frame.Begin(frame.width(), frame.height(), options.samples);
+        target.Begin(target.width(), target.height(), options.samples);
         glDepthMask(GL_TRUE);  // a clear writes only what the mask lets through
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
@@ -331,7 +431,19 @@ bool GlRenderer::valid() const { return state_->built; }
 
 void GlRenderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int height) {
     State& s = *state_;
-    if (!s.built || !s.frame.Begin(width, height, s.options.samples)) return;
+    s.counts = {};
+    // Below full scale the 3D view is drawn small and stretched over the frame; the canvases
+    // are drawn at the frame's own size over it, so text stays sharp.
+    const float scale = RenderSettings::renderScale();
+    const bool scaled = scale < 1;
+    const int frameSamples = scaled ? 0 : s.options.samples;
+    if (!s.built || !s.frame.Begin(width, height, frameSamples)) return;
+    GlFrameTarget* view = &s.frame;
+    if (scaled) {
+        const int viewWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+        const int viewHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+        if (s.scaledView.Begin(viewWidth, viewHeight, s.options.samples)) view = &s.scaledView;
+    }
     const std::vector<Camera*> cameras = CollectCameras(scenes);
     s.canvases.Collect(scenes);
     if (cameras.empty()) {
@@ -340,15 +452,24 @@ void GlRenderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int hei
     }
     bool first = true;
     for (const Camera* camera : cameras) {
-        s.DrawCamera(scenes, *camera, first);
+        s.DrawCamera(scenes, *camera, first, *view);
         first = false;
     }
-    s.frame.Begin(width, height, s.options.samples);
+    if (view != &s.frame) {
+        view->Resolve();
+        s.frame.Begin(width, height, frameSamples);
+        view->BlitInto(s.frame);
+    }
+    s.frame.Begin(width, height, frameSamples);
     s.canvases.DrawScreen(width, height, s.meshes);
     s.frame.Resolve();
     s.meshes.EndFrame();
+    s.casterHistory.EndFrame();
+    std::tie(s.counts.uploads, s.counts.uploadBytes) = s.meshes.TakeUploads();
     glBindVertexArray(0);
 }
+
+const DrawCounts& GlRenderer::LastCounts() const { return state_->counts; }
 
 Image GlRenderer::ReadFrame() { return state_->frame.Read(); }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "platform/render/draw_counts.hpp"
 #include "platform/render/render_backend.hpp"
 
 namespace hm {
@@ -33,6 +34,8 @@ public:
     Image ReadFrame() override;
     // Copies the last frame to the default framebuffer (the window), scaled to its size.
     void Present(int windowWidth, int windowHeight);
+    // What the last DrawFrame asked of the GPU.
+    const DrawCounts& LastCounts() const;
 
 private:
     struct State;

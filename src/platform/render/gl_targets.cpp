@@ -87,12 +87,37 @@ void GlFrameTarget::BlitToWindow(int windowWidth, int windowHeight) const {
                       sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
+void GlFrameTarget::BlitInto(const GlFrameTarget& other) const {
+    if (!resolvedFramebuffer_ || !other.drawFramebuffer_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolvedFramebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, other.drawFramebuffer_);
+    const bool sameSize = other.width_ == width_ && other.height_ == height_;
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, other.width_, other.height_, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, other.drawFramebuffer_);
+}
+
 GlShadowMap::~GlShadowMap() {
     if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
 bool GlShadowMap::Begin(int size) {
+    if (!Make(size)) return false;
+    glClear(GL_DEPTH_BUFFER_BIT);
+    return true;
+}
+
+bool GlShadowMap::BeginFrom(const GlShadowMap& other) {
+    if (!other.framebuffer_ || !Make(other.size_)) return false;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
+    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    return true;
+}
+
+bool GlShadowMap::Make(int size) {
     if (broken_) return false;
     if (size != size_ || !framebuffer_) {
         if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
@@ -124,7 +149,6 @@ bool GlShadowMap::Begin(int size) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     glViewport(0, 0, size_, size_);
-    glClear(GL_DEPTH_BUFFER_BIT);
     return true;
 }
 

@@ -23,6 +23,8 @@ public:
     Image Read() const;
     // Copies the resolved picture into the bound default framebuffer.
     void BlitToWindow(int windowWidth, int windowHeight) const;
+    // Copies the resolved picture, scaled, into `other`'s drawing buffer (not multisampled).
+    void BlitInto(const GlFrameTarget& other) const;
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -42,10 +44,13 @@ public:
 
     // Binds the map for the depth pass, clearing it; makes it on first use.
     bool Begin(int size);
+    // Binds the map holding a copy of `other` (of the same size), to draw more casters into.
+    bool BeginFrom(const GlShadowMap& other);
     GLuint texture() const { return texture_; }
     int size() const { return size_; }
 
 private:
+    bool Make(int size);
     int size_ = 0;
     bool broken_ = false;  // the driver refused the map once: shadows stay off
     GLuint framebuffer_ = 0, texture_ = 0;

@@ -1,13 +1,20 @@
 #include "platform/render/primitive_mesh.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
 namespace hm {
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 16;     // pole to pole
+// Segments around the y axis and rings from pole to pole of each level of detail: the first
+// is the full shape, each next one for a shape about half as many pixels across (its outline
+// then stays within about a pixel of the round one).
+struct Detail {
+    int segments;
+    int rings;  // even, so that a capsule splits them between its two halves
+};
+constexpr Detail kDetails[kPrimitiveDetails] = {{24, 16}, {16, 10}, {10, 6}, {6, 4}};
 
 // Collects vertices and outward-facing triangles.
 class MeshBuilder {
@@ -51,16 +58,16 @@ Vector3 SphereDirection(float theta, float phi) {
 }
 
 // Rows of vertices around the y axis joined into quads; each row is (centre height, theta).
-void AddLatheRows(MeshBuilder& b, const std::vector<std::pair<float, float>>& rows, float radius) {
+void AddLatheRows(MeshBuilder& b, const std::vector<std::pair<float, float>>& rows, float radius, int segments) {
     std::vector<int> previous;
     for (auto [height, theta] : rows) {
         std::vector<int> row;
-        for (int s = 0; s <= kSegments; ++s) {
-            Vector3 n = SphereDirection(theta, 2 * kPi * static_cast<float>(s) / kSegments);
+        for (int s = 0; s <= segments; ++s) {
+            Vector3 n = SphereDirection(theta, 2 * kPi * static_cast<float>(s) / static_cast<float>(segments));
             row.push_back(b.Add(n * radius + Vector3(0, height, 0), n));
         }
         if (!previous.empty())
-            for (std::size_t s = 0; s < static_cast<std::size_t>(kSegments); ++s)
+            for (std::size_t s = 0; s < static_cast<std::size_t>(segments); ++s)
                 b.Quad(previous[s], row[s], row[s + 1], previous[s + 1]);
         previous = std::move(row);
     }
@@ -81,39 +88,40 @@ ProceduralMesh Box() {
     return b.Finish("Box");
 }
 
-ProceduralMesh Sphere() {
+ProceduralMesh Sphere(Detail d) {
     MeshBuilder b;
     std::vector<std::pair<float, float>> rows;
-    for (int r = 0; r <= kRings; ++r) rows.emplace_back(0.0f, kPi * static_cast<float>(r) / kRings);
-    AddLatheRows(b, rows, 0.5f);
+    for (int r = 0; r <= d.rings; ++r) rows.emplace_back(0.0f, kPi * static_cast<float>(r) / static_cast<float>(d.rings));
+    AddLatheRows(b, rows, 0.5f, d.segments);
     return b.Finish("Sphere");
 }
 
-ProceduralMesh Capsule() {
+ProceduralMesh Capsule(Detail d) {
     MeshBuilder b;
     std::vector<std::pair<float, float>> rows;
-    const int half = kRings / 2;
-    for (int r = 0; r <= half; ++r) rows.emplace_back(0.5f, kPi * static_cast<float>(r) / kRings);
-    for (int r = half; r <= kRings; ++r) rows.emplace_back(-0.5f, kPi * static_cast<float>(r) / kRings);
-    AddLatheRows(b, rows, 0.5f);
+    const int half = d.rings / 2;
+    const auto theta = [&](int r) { return kPi * static_cast<float>(r) / static_cast<float>(d.rings); };
+    for (int r = 0; r <= half; ++r) rows.emplace_back(0.5f, theta(r));
+    for (int r = half; r <= d.rings; ++r) rows.emplace_back(-0.5f, theta(r));
+    AddLatheRows(b, rows, 0.5f, d.segments);
     return b.Finish("Capsule");
 }
 
-void AddCap(MeshBuilder& b, float height, Vector3 normal) {
+void AddCap(MeshBuilder& b, float height, Vector3 normal, int segments) {
     int centre = b.Add({0, height, 0}, normal);
     std::vector<int> rim;
-    for (int s = 0; s <= kSegments; ++s) {
-        float phi = 2 * kPi * static_cast<float>(s) / kSegments;
+    for (int s = 0; s <= segments; ++s) {
+        float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
         rim.push_back(b.Add({0.5f * std::sin(phi), height, 0.5f * std::cos(phi)}, normal));
     }
-    for (std::size_t s = 0; s < static_cast<std::size_t>(kSegments); ++s) b.Triangle(centre, rim[s], rim[s + 1]);
+    for (std::size_t s = 0; s < static_cast<std::size_t>(segments); ++s) b.Triangle(centre, rim[s], rim[s + 1]);
 }
 
-ProceduralMesh Cylinder() {
+ProceduralMesh Cylinder(Detail d) {
     MeshBuilder b;
-    AddLatheRows(b, {{1.0f, kPi / 2}, {-1.0f, kPi / 2}}, 0.5f);
-    AddCap(b, 1, Vector3::up());
-    AddCap(b, -1, Vector3::down());
+    AddLatheRows(b, {{1.0f, kPi / 2}, {-1.0f, kPi / 2}}, 0.5f, d.segments);
+    AddCap(b, 1, Vector3::up(), d.segments);
+    AddCap(b, -1, Vector3::down(), d.segments);
     return b.Finish("Cylinder");
 }
 
@@ -139,12 +147,13 @@ ProceduralMesh Quad() {
 
 }  // namespace
 
-ProceduralMesh BuildPrimitiveMesh(PrimitiveType type) {
+ProceduralMesh BuildPrimitiveMesh(PrimitiveType type, int detail) {
+    const Detail d = kDetails[std::clamp(detail, 0, kPrimitiveDetails - 1)];
     switch (type) {
         case PrimitiveType::Box: return Box();
-        case PrimitiveType::Sphere: return Sphere();
-        case PrimitiveType::Capsule: return Capsule();
-        case PrimitiveType::Cylinder: return Cylinder();
+        case PrimitiveType::Sphere: return Sphere(d);
+        case PrimitiveType::Capsule: return Capsule(d);
+        case PrimitiveType::Cylinder: return Cylinder(d);
         case PrimitiveType::Plane: return Plane();
         case PrimitiveType::Quad: return Quad();
         case PrimitiveType::None: break;
@@ -152,14 +161,42 @@ ProceduralMesh BuildPrimitiveMesh(PrimitiveType type) {
     return ProceduralMesh("None");
 }
 
-const ProceduralMesh& PrimitiveMesh(PrimitiveType type) {
-    static const std::array<ProceduralMesh, 7> meshes{
-        BuildPrimitiveMesh(PrimitiveType::Box),      BuildPrimitiveMesh(PrimitiveType::Sphere),
-        BuildPrimitiveMesh(PrimitiveType::Capsule),  BuildPrimitiveMesh(PrimitiveType::Cylinder),
-        BuildPrimitiveMesh(PrimitiveType::Plane),    BuildPrimitiveMesh(PrimitiveType::Quad),
-        BuildPrimitiveMesh(PrimitiveType::None)};
-    auto index = static_cast<std::size_t>(type);
-    return index < meshes.size() ? meshes[index] : meshes.back();
+namespace {
+
+constexpr std::size_t kShapes = 7;  // PrimitiveType's values, None last
+
+using DetailLevels = std::array<ProceduralMesh, kPrimitiveDetails>;
+
+DetailLevels BuildDetailLevels(PrimitiveType type) {
+    const bool round = type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder;
+    DetailLevels levels;
+    for (int d = 0; d < kPrimitiveDetails; ++d) levels[static_cast<std::size_t>(d)] = BuildPrimitiveMesh(type, round ? d : 0);
+    return levels;
+}
+
+}  // namespace
+
+const ProceduralMesh& PrimitiveMesh(PrimitiveType type, int detail) {
+    static const std::array<DetailLevels, kShapes> meshes{
+        BuildDetailLevels(PrimitiveType::Box),      BuildDetailLevels(PrimitiveType::Sphere),
+        BuildDetailLevels(PrimitiveType::Capsule),  BuildDetailLevels(PrimitiveType::Cylinder),
+        BuildDetailLevels(PrimitiveType::Plane),    BuildDetailLevels(PrimitiveType::Quad),
+        BuildDetailLevels(PrimitiveType::None)};
+    const auto index = static_cast<std::size_t>(type);
+    const DetailLevels& levels = index < meshes.size() ? meshes[index] : meshes.back();
+    return levels[static_cast<std::size_t>(std::clamp(detail, 0, kPrimitiveDetails - 1))];
+}
+
+bool HasDetailLevels(PrimitiveType type) {
+    return type == PrimitiveType::Sphere || type == PrimitiveType::Capsule || type == PrimitiveType::Cylinder;
+}
+
+int PrimitiveDetailFor(float pixelsAcross) {
+    // Each level serves shapes down to about half the size of the one before.
+    if (pixelsAcross >= 96) return 0;
+    if (pixelsAcross >= 40) return 1;
+    if (pixelsAcross >= 16) return 2;
+    return 3;
 }
 
 }  // namespace hm

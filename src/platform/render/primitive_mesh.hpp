@@ -7,9 +7,18 @@
 
 namespace hm {
 
-// A new mesh of the shape; an empty one for PrimitiveType::None.
-ProceduralMesh BuildPrimitiveMesh(PrimitiveType type);
-// One shared mesh per shape, built on first use.
-const ProceduralMesh& PrimitiveMesh(PrimitiveType type);
+// The round shapes (sphere, capsule, cylinder) come in levels of detail: 0 is the full shape
+// (a sphere of 720 triangles), each next level has fewer; a far guard's head needs few.
+constexpr int kPrimitiveDetails = 4;
+
+// A new mesh of the shape at that level of detail; an empty one for PrimitiveType::None.
+ProceduralMesh BuildPrimitiveMesh(PrimitiveType type, int detail = 0);
+// One shared mesh per shape and level, built on first use (flat shapes have one level).
+const ProceduralMesh& PrimitiveMesh(PrimitiveType type, int detail = 0);
+// Whether the shape's levels differ.
+bool HasDetailLevels(PrimitiveType type);
+// The level for a shape this many pixels across on screen: its outline stays within about a
+// pixel of the full shape's.
+int PrimitiveDetailFor(float pixelsAcross);
 
 }  // namespace hm

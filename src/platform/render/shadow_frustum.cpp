@@ -70,7 +70,10 @@ Matrix4 ShadowViewProjection(const ShadowFrustumInput& in) {
     const float nearHalfDiagonal2 = n * n * (tanX * tanX + tanY * tanY);
     float centreDepth = 0.5f * (f * f + farHalfDiagonal2 - n * n - nearHalfDiagonal2) / (f - n);
     centreDepth = std::clamp(centreDepth, n, f);
-    const float radius = std::ceil(std::sqrt((f - centreDepth) * (f - centreDepth) + farHalfDiagonal2) * 16.0f) / 16.0f;
+    const float step = std::max(in.steadyStep, 0.0f);
+    // Snapping the centre to the step moves it by up to half a step on each axis.
+    const float radius =
+        std::ceil((std::sqrt((f - centreDepth) * (f - centreDepth) + farHalfDiagonal2) + step * 0.87f) * 16.0f) / 16.0f;
 
     const Vector3 centre = in.cameraPosition + in.cameraRotation * Vector3::forward() * centreDepth;
     Vector3 direction = in.lightDirection.normalized();
@@ -80,7 +83,18 @@ Matrix4 ShadowViewProjection(const ShadowFrustumInput& in) {
     const Quaternion toLight = lightRotation.Inverse();
 
     Vector3 local = toLight * centre;
-    const Square square = FitToCasters({local.x, local.y, radius}, in.casters, toLight);
+    WorldBounds casters = in.casters;
+    if (step > 0) {
+        const auto snap = [step](float v) { return std::round(v / step) * step; };
+        local = Vector3(snap(local.x), snap(local.y), snap(local.z));
+        if (!casters.empty) {
+            const auto floorTo = [step](float v) { return std::floor(v / step) * step; };
+            const auto ceilTo = [step](float v) { return std::ceil(v / step) * step; };
+            casters.min = Vector3(floorTo(casters.min.x), floorTo(casters.min.y), floorTo(casters.min.z));
+            casters.max = Vector3(ceilTo(casters.max.x), ceilTo(casters.max.y), ceilTo(casters.max.z));
+        }
+    }
+    const Square square = FitToCasters({local.x, local.y, radius}, casters, toLight);
     // Snap the centre to the texel grid of the light's view.
     const float texel = 2 * square.half / static_cast<float>(std::max(in.mapSize, 1));
     local.x = std::floor(square.x / texel) * texel;

@@ -30,6 +30,10 @@ struct ShadowFrustumInput {
     int mapSize = 2048;                // texels across
     float casterMargin = 30;           // casters this far behind the covered part still cast
     WorldBounds casters;               // empty: cover the whole sphere
+    // Above 0: the view moves only in steps of this many world units (the covered sphere grows
+    // to make up for it), so a map kept from an earlier frame stays right while the camera
+    // shakes or a guard walks about inside the level.
+    float steadyStep = 0;
 };
 
 // World to the shadow map's clip space ([-1, 1] on every axis inside).

@@ -21,6 +21,7 @@
 #include "platform/core/log.hpp"
 #include "platform/core/screen.hpp"
 #include "platform/render/frame_stats.hpp"
+#include "platform/render/render_settings.hpp"
 #include "platform/web/web_page.hpp"
 
 namespace hm {
@@ -121,11 +122,16 @@ int RunInBrowser(const CommandLine& options) {
         if (run.draw) run.window.renderer->DrawFrame(DrawnScenes(), Screen::width(), Screen::height());
     };
     run.loop = std::make_unique<FixedStepLoop>(*run.engine, options.dt);
+    // What only shows on screen (the view cones' meshes) is built while a page draws, as in a
+    // window; the run never returns, so it stays so.
+    RenderSettings::SetFramesDrawn(true);
     run.size = run.window.Size();
     Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
     // The loader has logged why, once.
     if (!LoadStartScene(options).empty()) return 1;
     run.stepped = harrowmark_page_stepped() != 0;
+    // Against the clock, a picture between two steps blends the moving nodes, as a window's does.
+    run.loop->SetBlending(!run.stepped);
     // A stepped run keeps its own clock: step n ends at n steps.
     run.loop->Start(run.stepped ? 0.0 : Seconds());
     Log::Info(std::string("web: the browser drives the frames") + (run.stepped ? " (stepped by the page)" : ""));

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/app/command_line.hpp"
 #include "platform/audio_engine/audio_output.hpp"
@@ -59,6 +60,25 @@ TEST(AudioStartup, TheMusicIsSynthesizedOnlyWhenItsSamplesAreRead) {
     ClipLibrary::Clear();
     ClipLibrary::SynthesizeAll();
     EXPECT_TRUE(ClipLibrary::Find("music")->HasSamples()) << "a run with sound makes everything at start-up";
+}
+
+// A run with sound makes its clips on a worker while the window starts: every clip is there at
+// once, and a clip read before the worker reaches it (or while it makes it) has the very
+// samples the same clip made on the main thread has.
+TEST(AudioStartup, BackgroundSynthesisGivesTheSameSamplesAsSynthesisOnTheSpot) {
+    ClipLibrary::Clear();
+    std::vector<std::vector<float>> onTheSpot;
+    for (std::string_view name : SynthesizedClipNames()) onTheSpot.push_back(ClipLibrary::Find(name)->samples());
+
+    ClipLibrary::Clear();
+    ClipLibrary::SynthesizeAllInBackground();
+    for (std::string_view name : SynthesizedClipNames()) EXPECT_TRUE(ClipLibrary::IsMade(name)) << name;
+    // Read in the opposite order to the worker's, so the two meet halfway.
+    const auto names = SynthesizedClipNames();
+    for (std::size_t i = names.size(); i-- > 0;)
+        EXPECT_EQ(ClipLibrary::Find(names[i])->samples(), onTheSpot[i]) << names[i];
+    ClipLibrary::FinishSynthesis();
+    for (std::string_view name : SynthesizedClipNames()) EXPECT_TRUE(ClipLibrary::Find(name)->HasSamples()) << name;
 }
 
 }  // namespace
