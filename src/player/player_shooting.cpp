@@ -1,6 +1,5 @@
 #include "player/player_shooting.hpp"
 
-#include <charconv>
 #include <string>
 
 #include "enemy/enemy_target.hpp"
@@ -10,6 +9,7 @@
 #include "level/game_manager.hpp"
 #include "platform/assets/instantiate.hpp"
 #include "platform/assets/type_registry.hpp"
+#include "platform/core/float_text.hpp"
 #include "platform/core/log.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/render/camera_shake.hpp"
@@ -29,13 +29,6 @@ constexpr float kShakeMagnitude = 4;
 constexpr float kShakeRoughness = 4;
 constexpr float kShakeFadeIn = 0.1f;
 constexpr float kShakeFadeOut = 1;
-
-// A float as its shortest decimal text ("1.7", "2.2", "0").
-std::string ShortestText(float value) {
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
 
 void PlayOnce(const Ref<AudioClipAsset>& clip, float pitch, float volume) {
     PlayShotSound(clip.Get(), pitch, volume);
@@ -75,7 +68,7 @@ float PlayerShooting::BulletHeight() const {
 
 void PlayerShooting::Shoot(TrajectoryType type, std::vector<Vector3> positions, Node* shootpoint) {
     Log::Info(std::string(temporaryYTarget.isActive ? "True" : "False") + " : " +
-              ShortestText(temporaryYTarget.bulletTargetY));
+              ShortestFloatText(temporaryYTarget.bulletTargetY));
     const float y = BulletHeight();
     for (Vector3& p : positions) p.y = y;
 

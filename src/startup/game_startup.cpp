@@ -10,7 +10,11 @@
 #include "platform/app/scene_dump.hpp"
 #include "platform/app/shell.hpp"
 #include "platform/app/startup.hpp"
+#if defined(__EMSCRIPTEN__)
+#include "platform/web/web_shell.hpp"
+#else
 #include "platform/app/window_shell.hpp"
+#endif
 #include "platform/assets/layer_table.hpp"
 #include "platform/audio_engine/audio_startup.hpp"
 #include "platform/core/layers.hpp"
@@ -46,7 +50,12 @@ void WireTheEngine() {
 
 // What the shell runs besides a headless run, and what a run reports at its end.
 void AddShellsAndReports() {
+    // The shell that draws: the browser's page in the web build, the desktop's window elsewhere.
+#if defined(__EMSCRIPTEN__)
+    SetWindowRunner(RunInBrowser, InBrowser);
+#else
     SetWindowRunner(RunInWindow, WindowCanOpen);
+#endif
     SetLevelValidator(ValidateLevelFiles);
     RunSummary::AddContributor(AddLevelSummary);
     RunSummary::AddContributor(AddMenuSummary);

@@ -99,18 +99,25 @@ std::string LoadStartScene(const CommandLine& o) {
     return SceneManager::LoadNow(o.sceneIndex.value_or(0));
 }
 
-bool FinishRun(const CommandLine& o, long frames, double seconds) {
+Json DumpRun() {
     Scene* scene = SceneManager::GetActiveScene();
-    std::string sceneName = scene ? scene->name() : "";
+    Json dump = scene ? DumpScene(*scene) : Json::object();
+    dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
+    return dump;
+}
+
+Json SummarizeRun(long frames, double seconds) {
+    Scene* scene = SceneManager::GetActiveScene();
+    return RunSummary::Build(scene ? scene->name() : "", frames, seconds);
+}
+
+bool FinishRun(const CommandLine& o, long frames, double seconds) {
     std::string error;
-    if (!o.dumpPath.empty()) {
-        Json dump = scene ? DumpScene(*scene) : Json::object();
-        dump["persistent"] = DumpScene(SceneManager::PersistentScene())["nodes"];
-        error = WriteOutputFile(o.dumpPath, dump.dump(1) + "\n");
-    }
-    Json summary = RunSummary::Build(sceneName, frames, seconds);
-    std::cout << summary.dump() << std::endl;
-    if (!error.empty()) std::fprintf(stderr, "harrowmark: cannot write the dump %s: %s\n", o.dumpPath.c_str(), error.c_str());
+    if (!o.dumpPath.empty()) error = WriteOutputFile(o.dumpPath, DumpRun().dump(1) + "
+");
+    std::cout << SummarizeRun(frames, seconds).dump() << std::endl;
+    if (!error.empty()) std::fprintf(stderr, "harrowmark: cannot write the dump %s: %s
+", o.dumpPath.c_str(), error.c_str());
     return error.empty();
 }
 

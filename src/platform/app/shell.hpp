@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/json_fields.hpp"
+
 namespace hm {
 
 struct CommandLine;
@@ -21,6 +23,11 @@ int RunHeadless(const CommandLine& options);
 std::string LoadInputScript(const CommandLine& options, InputScript& script);
 std::string LoadStartScene(const CommandLine& options);
 bool FinishRun(const CommandLine& options, long frames, double seconds);
+// The run as it stands: the summary line's JSON (the scene, the frames and seconds played, what
+// the game adds: the outcome of a level, its score and stars, the menu) and the --dump of the
+// active and persistent scenes.
+Json SummarizeRun(long frames, double seconds);
+Json DumpRun();
 // What every run does before its first scene: seeds the one random source, resets the
 // application's state and sets the screen. Tools that play the game in-process (the solver) call
 // it too, so that their runs start exactly as the game's.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <AL/alext.h>
+
 #include "platform/audio_engine/openal_context.hpp"
 
 namespace hm {

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 #include "platform/core/matrix4.hpp"
 #include "platform/render/canvas_draw_items.hpp"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 #include "platform/render/procedural_mesh.hpp"
 

@@ -27,7 +27,7 @@ GLuint Compile(const std::string& name, GLenum stage, const std::string& source)
 }  // namespace
 
 std::string GlslHeader() {
-    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    if (GlIsDesktop()) return "#version 330 core\n";
     return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n";
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 namespace hm {
 

@@ -1,6 +1,6 @@
 #include "platform/render/gl_renderer.hpp"
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 #include <chrono>
 #include <cmath>

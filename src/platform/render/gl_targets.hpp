@@ -2,7 +2,7 @@
 // asked, resolved into a plain colour buffer that can be read back) and the sun's shadow map.
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/render/gl_api.hpp"
 
 #include "platform/core/screen.hpp"
 #include "platform/render/image.hpp"

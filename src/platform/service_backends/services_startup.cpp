@@ -9,8 +9,6 @@
 #include "platform/service_backends/ad_promotions.hpp"
 #include "platform/service_backends/ads_app_key.hpp"
 #include "platform/service_backends/clipboard_share_sheet.hpp"
-#include "platform/service_backends/dbus_notifications.hpp"
-#include "platform/service_backends/local_analytics.hpp"
 #include "platform/service_backends/platform_services.hpp"
 #include "platform/service_backends/promotion_ad_service.hpp"
 
@@ -26,10 +24,7 @@ std::string StartServicesForRun(const CommandLine& options) {
         PlatformServices::InstallShare(std::make_unique<ClipboardShareSheet>(std::make_unique<MemoryClipboard>()));
         return {};
     }
-    PlatformServices::InstallAnalytics(std::make_unique<LocalAnalytics>());
-    PlatformServices::InstallNotifications(std::make_unique<DbusNotifications>());
-    PlatformServices::InstallShare(std::make_unique<ClipboardShareSheet>(std::make_unique<SdlClipboard>()));
-    PlatformServices::InstallUrls(std::make_unique<SdlUrlOpener>());
+    InstallDeviceServices();
     return {};
 }
 
