@@ -113,11 +113,9 @@ Json SummarizeRun(long frames, double seconds) {
 
 bool FinishRun(const CommandLine& o, long frames, double seconds) {
     std::string error;
-    if (!o.dumpPath.empty()) error = WriteOutputFile(o.dumpPath, DumpRun().dump(1) + "
-");
+    if (!o.dumpPath.empty()) error = WriteOutputFile(o.dumpPath, DumpRun().dump(1) + "\n");
     std::cout << SummarizeRun(frames, seconds).dump() << std::endl;
-    if (!error.empty()) std::fprintf(stderr, "harrowmark: cannot write the dump %s: %s
-", o.dumpPath.c_str(), error.c_str());
+    if (!error.empty()) std::fprintf(stderr, "harrowmark: cannot write the dump %s: %s\n", o.dumpPath.c_str(), error.c_str());
     return error.empty();
 }
 

@@ -75,12 +75,19 @@ void ReadEvents(BrowserRun& run, double now) {
     }
 }
 
+// The game's screen is the played area of the canvas, as in a window (the page keeps the
+// canvas portrait, so it is the whole canvas there).
+void SetScreenToPlayedArea(const WindowSize& size) {
+    const PlayedArea area = PlayedAreaOf(size);
+    Screen::SetSize(area.width, area.height);
+}
+
 // One display frame at this time: the due steps, then one drawing (when `draw`).
 void RunDisplayFrame(BrowserRun& run, double now, bool draw) {
     run.draw = draw;
     ReadEvents(run, now);
     run.size = run.window.Size();
-    Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
+    SetScreenToPlayedArea(run.size);
     FollowSafeArea(run);
     const DisplayFrameReport frame = run.loop->RunDisplayFrame(now);
     run.stats.AddSteps(frame.steps);
@@ -126,7 +133,7 @@ int RunInBrowser(const CommandLine& options) {
     // window; the run never returns, so it stays so.
     RenderSettings::SetFramesDrawn(true);
     run.size = run.window.Size();
-    Screen::SetSize(run.size.drawableWidth, run.size.drawableHeight);
+    SetScreenToPlayedArea(run.size);
     // The loader has logged why, once.
     if (!LoadStartScene(options).empty()) return 1;
     run.stepped = harrowmark_page_stepped() != 0;
