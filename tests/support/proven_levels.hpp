@@ -27,6 +27,20 @@ struct ProvenLevel {
     std::filesystem::path Report() const { return solutionDir / (Stem() + ".report.json"); }
 };
 
+// A proof's script and report as stored; complete when both read and the report gives its
+// frame count (what every replay of it needs).
+struct StoredProof {
+    Json script;
+    Json report;
+    bool complete() const {
+        return script.is_array() && report.is_object() && report.value("frames", Json()).is_number_integer();
+    }
+};
+
+inline StoredProof ReadStoredProof(const ProvenLevel& proof) {
+    return {ReadJsonFile(proof.Script().string()), ReadJsonFile(proof.Report().string())};
+}
+
 inline void PrintTo(const ProvenLevel& proof, std::ostream* out) {
     *out << proof.level << (proof.linearOnly ? " (straight shots only)" : "");
 }

@@ -37,10 +37,10 @@ const std::map<std::string, std::vector<std::string>> kNeedsRoom = {
 
 TEST_P(ProofRoom, EveryShotStillWinsOnePixelOrThreeFramesOff) {
     const ProvenLevel& proof = GetParam();
-    const Json script = test::ReadJsonFile(proof.Script().string());
-    const Json report = test::ReadJsonFile(proof.Report().string());
-    ASSERT_TRUE(script.is_array() && report.is_object() && report.value("frames", Json()).is_number_integer())
-        << proof.level << ": no stored proof with its report";
+    const test::StoredProof stored = test::ReadStoredProof(proof);
+    ASSERT_TRUE(stored.complete()) << proof.level << ": no stored proof with its report";
+    const Json& script = stored.script;
+    const Json& report = stored.report;
     PrepareProcess(test::kProofAssets.string());
     const long frames = report["frames"].get<long>() + kNeighbourFrames;
     const auto known = kNeedsRoom.find(proof.Stem());
