@@ -2,6 +2,7 @@
 
 #include "platform/render/gl_api.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -118,10 +119,12 @@ int ShadowMapSizeFor(int frameWidth, int frameHeight, int largest) {
 // moved, the light and the camera stayed), the map is still right and is not drawn again.
 struct ShadowKey {
     struct Caster {
+        const void* source;
         const ProceduralMesh* mesh;
         std::uint64_t version;
         std::size_t vertices, triangles;
         Matrix4 model;
+        WorldBounds world;  // where it stands, kept for when its mesh is gone
         bool operator==(const Caster& o) const {
             return mesh == o.mesh && version == o.version && vertices == o.vertices && triangles == o.triangles &&
                    model.m == o.model.m;
@@ -138,6 +141,40 @@ struct ShadowKey {
     }
 };
 
+ShadowKey::Caster CasterOf(const DrawItem& item) {
+    ShadowKey::Caster c{item.source, item.mesh, item.mesh->version(), item.mesh->vertices().size(),
+                        item.mesh->triangles().size(), item.model, {}};
+    c.world.AddTransformed(item.mesh->bounds(), item.model);
+    return c;
+}
+
+// The texels of a map of `size` that a box covers seen through `lightViewProjection`, grown by
+// two texels for the depth bias's slope and the filter; {x, y, width, height}.
+struct TexelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+    long area() const { return static_cast<long>(width) * height; }
+};
+
+TexelRect TexelsOf(const WorldBounds& box, const Matrix4& lightViewProjection, int size) {
+    if (box.empty) return {};
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                        (corner & 4) ? box.max.z : box.min.z);
+        const Vector3 clip = lightViewProjection.MultiplyPoint(p);  // orthographic: w is 1
+        minX = std::min(minX, clip.x);
+        maxX = std::max(maxX, clip.x);
+        minY = std::min(minY, clip.y);
+        maxY = std::max(maxY, clip.y);
+    }
+    const float half = 0.5f * static_cast<float>(size);
+    const int x0 = std::clamp(static_cast<int>(std::floor((minX + 1) * half)) - 2, 0, size);
+    const int y0 = std::clamp(static_cast<int>(std::floor((minY + 1) * half)) - 2, 0, size);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((maxX + 1) * half)) + 2, 0, size);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((maxY + 1) * half)) + 2, 0, size);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 ShadowKey KeyOf(const std::vector<DrawItem>& casters, const Matrix4& lightViewProjection, int size) {
     ShadowKey key;
     key.size = size;
@@ -146,8 +183,7 @@ ShadowKey KeyOf(const std::vector<DrawItem>& casters, const Matrix4& lightViewPr
     for (const DrawItem& item : casters) {
         if (!item.mesh) continue;
         if (item.perFrame) key.reusable = false;
-        key.casters.push_back({item.mesh, item.mesh->version(), item.mesh->vertices().size(),
-                               item.mesh->triangles().size(), item.model});
+        key.casters.push_back(CasterOf(item));
     }
     return key;
 }
@@ -272,20 +308,95 @@ struct GlRenderer::State {
         return true;
     }
 
-    // The standing casters from the kept map (drawn again only when one of them, the light or
-    // the view changed), the moving ones over a copy of it.
-    bool DrawStandingAndMovingShadows(const DrawList& list, const Matrix4& shadowMatrix, int mapSize) {
-        std::vector<DrawItem> standing, moving;
+    // What of the kept map still holds: `inKeptMap` tells which of this frame's casters it
+    // holds as they are, `gone` covers the kept casters that moved, changed or went. False
+    // when none of it holds (the light's view or the map's size changed, or it was never drawn).
+    bool KeptMapHolds(const std::vector<DrawItem>& casters, const Matrix4& shadowMatrix, int mapSize,
+                      std::vector<bool>& inKeptMap, WorldBounds& gone) const {
+        inKeptMap.assign(casters.size(), false);
+        gone = {};
+        if (!lastStanding.reusable || lastStanding.size != mapSize || standingMap.size() != mapSize ||
+            !(lastStanding.lightViewProjection.m == shadowMatrix.m))
+            return false;
+        std::unordered_multimap<const void*, std::size_t> bySource;
+        for (std::size_t i = 0; i < casters.size(); ++i)
+            if (casters[i].mesh && !casters[i].perFrame) bySource.emplace(casters[i].source, i);
+        for (const ShadowKey::Caster& kept : lastStanding.casters) {
+            bool found = false;
+            auto [first, last] = bySource.equal_range(kept.source);
+            for (auto it = first; it != last; ++it) {
+                if (CasterOf(casters[it->second]) == kept) {
+                    inKeptMap[it->second] = true;
+                    found = true;
+                }
+            }
+            if (!found && !kept.world.empty) {
+                gone.Add(kept.world.min);
+                gone.Add(kept.world.max);
+            }
+        }
+        return true;
+    }
+
+    // Draws the whole kept map again from the casters that stand now; the others are moving.
+    bool RedrawKeptMap(const DrawList& list, const Matrix4& shadowMatrix, int mapSize, std::vector<DrawItem>& moving) {
+        std::vector<DrawItem> standing;
         for (const DrawItem& item : list.shadowCasters) {
             if (!item.mesh) continue;
             (casterHistory.Standing(item) ? standing : moving).push_back(item);
         }
-        ShadowKey key = KeyOf(standing, shadowMatrix, mapSize);
-        if (!(key == lastStanding) || standingMap.size() != mapSize) {
-            if (!standingMap.Begin(mapSize)) return false;
-            DrawShadowCasters(standing, shadowMatrix);
-            lastStanding = std::move(key);
-            ++counts.standingShadowRedraws;
+        if (!standingMap.Begin(mapSize)) return false;
+        DrawShadowCasters(standing, shadowMatrix);
+        lastStanding = KeyOf(standing, shadowMatrix, mapSize);
+        ++counts.standingShadowRedraws;
+        return true;
+    }
+
+    // Takes the casters that left the kept map out of it: the texels they covered are drawn
+    // again from the casters it keeps there, the rest of the map stays as it is.
+    void ClearFromKeptMap(const TexelRect& texels, const std::vector<DrawItem>& kept, const Matrix4& shadowMatrix,
+                          int mapSize) {
+        lastStanding = KeyOf(kept, shadowMatrix, mapSize);
+        if (texels.area() == 0 || !standingMap.Bind()) return;
+        std::vector<DrawItem> within;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const TexelRect r = TexelsOf(lastStanding.casters[i].world, shadowMatrix, mapSize);
+            if (r.x < texels.x + texels.width && texels.x < r.x + r.width && r.y < texels.y + texels.height &&
+                texels.y < r.y + r.height)
+                within.push_back(kept[i]);
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(texels.x, texels.y, texels.width, texels.height);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawShadowCasters(within, shadowMatrix);
+        glDisable(GL_SCISSOR_TEST);
+        ++counts.standingShadowRedraws;
+    }
+
+    // The standing casters from the kept map, the others over a copy of it. The kept map is
+    // drawn again only when the light's view or the map's size changes; a caster that leaves
+    // it (moves, changes, goes) is taken out where it stood; a caster that settles meanwhile
+    // goes on being drawn with the moving ones until the next whole redraw, so a guard that
+    // stops for a while costs no redraw of the map.
+    bool DrawStandingAndMovingShadows(const DrawList& list, const Matrix4& shadowMatrix, int mapSize) {
+        std::vector<DrawItem> moving;
+        std::vector<bool> inKeptMap;
+        WorldBounds gone;
+        const bool holds = KeptMapHolds(list.shadowCasters, shadowMatrix, mapSize, inKeptMap, gone);
+        const TexelRect goneTexels = TexelsOf(gone, shadowMatrix, mapSize);
+        // Beyond a quarter of the map, drawing it all again (with the settled casters) pays.
+        if (!holds || goneTexels.area() * 4 > static_cast<long>(mapSize) * mapSize) {
+            if (!RedrawKeptMap(list, shadowMatrix, mapSize, moving)) return false;
+        } else {
+            std::vector<DrawItem> kept;
+            for (std::size_t i = 0; i < list.shadowCasters.size(); ++i) {
+                const DrawItem& item = list.shadowCasters[i];
+                casterHistory.Standing(item);  // keeps each caster's history up to date
+                if (!item.mesh) continue;
+                (inKeptMap[i] ? kept : moving).push_back(item);
+            }
+            if (!gone.empty) ClearFromKeptMap(goneTexels, kept, shadowMatrix, mapSize);
         }
         lastShadow = {};  // the old paths' map is drawn over below
         if (moving.empty()) {

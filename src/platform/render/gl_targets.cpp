@@ -113,6 +113,8 @@ bool GlShadowMap::Begin(int size) {
     return true;
 }
 
+bool GlShadowMap::Bind() { return framebuffer_ && Make(size_); }
+
 bool GlShadowMap::BeginFrom(const GlShadowMap& other) {
     if (!other.framebuffer_ || !Make(other.size_)) return false;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_);

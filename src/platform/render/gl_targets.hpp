@@ -46,6 +46,8 @@ public:
 
     // Binds the map for the depth pass, clearing it; makes it on first use.
     bool Begin(int size);
+    // Binds the map as it is, to draw over part of it.
+    bool Bind();
     // Binds the map holding a copy of `other` (of the same size), to draw more casters into.
     bool BeginFrom(const GlShadowMap& other);
     GLuint texture() const { return texture_; }
