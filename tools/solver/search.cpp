@@ -55,6 +55,8 @@ struct Prefix {
     Json script = Json::array();
     long lastRelease = 0;
     RunResult probe;
+    // The chance a steady hand repeats every shot so far, each as its room probe showed it.
+    double room = 1;
 };
 
 struct Candidate {
@@ -62,6 +64,8 @@ struct Candidate {
     PlannedShot planned;
     Json script;
     RunResult result;
+    // The prefix's room times this shot's own, once probed (-1: not probed).
+    double room = -1;
 };
 
 int Stock(const RunResult& r, const std::string& key) { return r.stock.value(key, 0); }
@@ -325,7 +329,10 @@ private:
                v.LateAlerts() <= c.result.LateAlerts() && v.scorePotential >= c.result.scorePotential;
     }
 
-    std::vector<std::size_t> RankedByRoom(const std::vector<Candidate>& all, std::vector<std::size_t> order);
+    // When the player is ready again after the candidate's shot, or, once it won, when it won.
+    static long Moment(const Candidate& c) { return c.result.readyFrame ? c.result.readyFrame : c.result.wonFrame; }
+
+    std::vector<std::size_t> RankedByRoom(std::vector<Candidate>& all, std::vector<std::size_t> order);
 
     static std::vector<std::size_t> Order(const std::vector<Candidate>& all) {
         std::vector<std::size_t> order(all.size());
@@ -458,6 +465,8 @@ Solution Search::RunPass(bool specialsEverywhere) {
             p.script = c.script;
             p.lastRelease = c.planned.releaseFrame;
             p.probe = c.result;
+            // Not probed: its own room unknown, counted as an even chance.
+            p.room = c.room >= 0 ? c.room : c.parent->room * 0.5;
             next.push_back(std::move(p));
             if (static_cast<int>(next.size()) >= BeamWidth()) break;
         }
@@ -486,7 +495,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
 // shot) and go first in their rank, roomiest first: the search then keeps, and the beam goes on
 // from, the kills a person could repeat. Ranks keep their order, and a rank's unprobed
 // candidates follow its probed ones.
-std::vector<std::size_t> Search::RankedByRoom(const std::vector<Candidate>& all, std::vector<std::size_t> order) {
+std::vector<std::size_t> Search::RankedByRoom(std::vector<Candidate>& all, std::vector<std::size_t> order) {
     if (!options_.rankByRoom || OutOfTime()) return order;
     // Within a rank, a few probes for each moment the player is ready again, so that a later
     // moment (a guard pausing, say) is weighed against the earliest.
@@ -497,7 +506,7 @@ std::vector<std::size_t> Search::RankedByRoom(const std::vector<Candidate>& all,
         if (i > 0 && !SameRank(c, all[order[i - 1]])) probedInRank.clear();
         if (!Progresses(c) || static_cast<int>(probedInRank.size()) >= options_.roomProbesPerRank) continue;
         const long atMoment = std::count_if(probedInRank.begin(), probedInRank.end(), [&](std::size_t r) {
-            return std::abs(all[r].result.readyFrame - c.result.readyFrame) <= kDistinctFrames;
+            return std::abs(Moment(all[r]) - Moment(c)) <= kDistinctFrames;
         });
         if (atMoment >= kProbesPerMoment) continue;
         probed.push_back(order[i]);
@@ -513,17 +522,18 @@ std::vector<std::size_t> Search::RankedByRoom(const std::vector<Candidate>& all,
             requests.push_back(Request(scripts[k], std::max(1L, c.planned.releaseFrame + shifts[k])));
     }
     const std::vector<RunResult> results = pool_.RunAll(requests);
-    std::vector<double> room(all.size(), -1);  // -1: not probed
     for (std::size_t p = 0; p < probed.size(); ++p) {
+        Candidate& c = all[probed[p]];
         std::vector<bool> won;
-        for (std::size_t k = 0; k < shifts.size(); ++k) won.push_back(AsGood(results[p * shifts.size() + k], all[probed[p]]));
-        room[probed[p]] = CentredSuccess(RoomProbeWindow(options_.roomProbe, won), options_.windowScan);
+        for (std::size_t k = 0; k < shifts.size(); ++k) won.push_back(AsGood(results[p * shifts.size() + k], c));
+        c.room = c.parent->room * CentredSuccess(RoomProbeWindow(options_.roomProbe, won), options_.windowScan);
     }
-    // Within each run of equal rank, the probed by their room, then the rest as they were.
+    // Within each run of equal rank, the probed by the room of the whole proof so far (a roomy
+    // last shot does not make up for a narrow first one), then the rest as they were.
     for (auto rank = order.begin(); rank != order.end();) {
         auto end = rank + 1;
         while (end != order.end() && SameRank(all[*end], all[*rank])) ++end;
-        std::stable_sort(rank, end, [&room](std::size_t a, std::size_t b) { return room[a] > room[b]; });
+        std::stable_sort(rank, end, [&all](std::size_t a, std::size_t b) { return all[a].room > all[b].room; });
         rank = end;
     }
     return order;
