@@ -271,6 +271,8 @@ void MainMenuManager::Update() {
     draggingTime += Time::deltaTime();
 }
 
+void MainMenuManager::LateUpdate() { characters_.FadeCardsWithDistance(); }
+
 void MainMenuManager::RotatePlayer() {
     const float x = Input::mousePosition().x;
     const float turn = (x - MouseStartX) * previewSettings.sensitivity;

@@ -165,6 +165,8 @@ public:
     void Start() override;
     // The back key, then the pointer on the models.
     void Update() override;
+    // The info cards' fade, once the frame's tweens have moved them.
+    void LateUpdate() override;
 
     // --- navigation -----------------------------------------------------------------------
 
