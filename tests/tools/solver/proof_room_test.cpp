@@ -29,10 +29,6 @@ const std::map<std::string, std::vector<std::string>> kNeedsRoom = {
     {"forest_35.linear", {"shot 1 x-1px"}},
     {"forest_47", {"shot 2 +3f", "shot 2 -3f"}},  // a walker met in a 2-frame window
     {"forest_47.linear", {"shot 2 +3f", "shot 2 -3f"}},
-    {"port_08", {"shot 2 x+1px"}},  // the bank shot: 0.8° of aim
-    {"port_15.linear", {"shot 2 x+1px", "shot 2 x-1px"}},
-    {"port_24", {"shot 1 x+1px", "shot 1 x-1px", "shot 1 +3f", "shot 1 -3f", "shot 2 -3f"}},  // no room at all
-    {"port_24.linear", {"shot 1 x-1px"}},
 };
 
 TEST_P(ProofRoom, EveryShotStillWinsOnePixelOrThreeFramesOff) {
