@@ -416,7 +416,9 @@ struct GlRenderer::State {
         PixelRect copied = movingNow;
         copied.Unite(movingTexels);
         const bool copiedInPart = shadowMapFollowsKept && shadowMap.size() == mapSize;
-        if (!(copiedInPart ? shadowMap.BeginFrom(standingMap, copied.x, copied.y, copied.width, copied.height) : shadowMap.BeginFrom(standingMap))) return false;
+        const bool begun = copiedInPart ? shadowMap.BeginFrom(standingMap, copied.x, copied.y, copied.width, copied.height)
+                                        : shadowMap.BeginFrom(standingMap);
+        if (!begun) return false;
         shadowMapFollowsKept = true;
         movingTexels = movingNow;
         DrawShadowCasters(moving, shadowMatrix);
