@@ -24,11 +24,6 @@ class ProofRoom : public ::testing::TestWithParam<ProvenLevel> {};
 // exactly this fragile, so a proof that gains room, or loses more, fails here until the list
 // says so.
 const std::map<std::string, std::vector<std::string>> kNeedsRoom = {
-    {"forest_27", {"shot 1 x-1px"}},  // the curve round the boulder: 1.0° of aim
-    {"forest_35", {"shot 1 x+1px", "shot 1 x-1px"}},  // 1.0° of aim
-    {"forest_35.linear", {"shot 1 x-1px"}},
-    {"forest_47", {"shot 2 +3f", "shot 2 -3f"}},  // a walker met in a 2-frame window
-    {"forest_47.linear", {"shot 2 +3f", "shot 2 -3f"}},
     {"port_08", {"shot 2 x+1px"}},  // the bank shot: 0.8° of aim
     {"port_15.linear", {"shot 2 x+1px", "shot 2 x-1px"}},
     {"port_24", {"shot 1 x+1px", "shot 1 x-1px", "shot 1 +3f", "shot 1 -3f", "shot 2 -3f"}},  // no room at all
