@@ -210,6 +210,38 @@ TEST(SandboxEndToEnd, AGuardThatFindsItsDeadTeammateSearchesAndCatchesThePlayer)
     EXPECT_EQ(routes, 2) << "the dead guard's two route containers are gone, the living guard's stay";
 }
 
+// A shot at the bystander behind the low wall, to the left: the bullet ends in the body, the
+// level loses the penalty (shown over the bystander), the bystander falls and meets no second
+// bullet, and both guards stand.
+TEST(SandboxEndToEnd, AShotAtTheBystanderCostsThePenaltyAndFellsThem) {
+    const std::string dump = testing::TempDir() + "/e2e_bystander_" + std::to_string(::getpid()) + ".json";
+    GameRun run = PlaySandbox("bystander_sandbox.json", "--frames 130 --dump " + dump);
+    ASSERT_EQ(run.exitCode, 0) << run.out;
+    const Json& s = run.summary;
+    EXPECT_EQ(s.value("shots", -1), 1) << s.dump();
+    EXPECT_EQ(s.value("score", -1), 10 - 100) << "the shot's points and the bystander's penalty";
+    EXPECT_EQ(s.value("enemies_left", -1), 2);
+    EXPECT_EQ(s.value("outcome", ""), "none");
+
+    const Json scene = ReadJson(dump);
+    std::remove(dump.c_str());
+    const Json* bystander = DumpedNode(scene, "Bystander");
+    ASSERT_NE(bystander, nullptr);
+    const Json* body = DumpedComponent(*bystander, "CapsuleCollider");
+    ASSERT_NE(body, nullptr) << "a body a bullet meets";
+    EXPECT_TRUE(body->value("isTrigger", false));
+    EXPECT_FALSE(body->value("enabled", true)) << "hit once only";
+    const Json& q = (*bystander)["rotation"];  // x, y, z, w
+    const float upright = 1 - 2 * (q[0].get<float>() * q[0].get<float>() + q[2].get<float>() * q[2].get<float>());
+    EXPECT_LT(upright, 0.5f) << "fallen: " << q.dump();
+    bool penaltyShown = false;
+    for (const Json* node : DumpedNodes(scene)) {
+        const Json* text = node->value("path", "") == "NegativeText/Text" ? DumpedComponent(*node, "Text") : nullptr;
+        penaltyShown = penaltyShown || (text && text->value("text", "") == "-100 !!");
+    }
+    EXPECT_TRUE(penaltyShown);
+}
+
 // Every character the profile can select clears the sandbox with the same two aimed shots,
 // whichever zone (head or body) its bullets count.
 class SandboxWonBy : public ::testing::TestWithParam<Character> {};

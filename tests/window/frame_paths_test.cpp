@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -144,6 +145,34 @@ TEST_F(KeptShadowTest, AStandingNodeSwitchedOffLeavesTheKeptShadow) {
     pillar->SetActive(true);
     const Image back = gl_->Draw(*scene_);
     EXPECT_LT(Brightness(back, pillarShadow), 0.7f * Brightness(back, open)) << "and it comes back with the pillar";
+}
+
+// The kept map is mended where casters leave it and the settled ones wait for its next whole
+// redraw; the picture must still be, texel for texel, the one a renderer drawing it all at once
+// shows.
+TEST_F(KeptShadowTest, AMendedKeptMapShowsWhatAWholeRedrawShows) {
+    Node* pillar = scene_->Find("Pillar");
+    Node* walker = scene_->Find("Walker");
+    gl_->Draw(*scene_);
+    for (int step = 1; step <= 40; ++step) {
+        // The walker stops halfway (and settles); the pillar leaves its place at step 30.
+        walker->SetPosition(Vector3(3, 1, static_cast<float>(std::min(step, 5)) * 0.2f));
+        if (step == 30) pillar->SetPosition(Vector3(-2, 2, 0.5f));
+        gl_->Draw(*scene_);
+    }
+    const Image mended = gl_->Draw(*scene_);
+    EXPECT_EQ(gl_->counts().standingShadowRedraws, 0) << "nothing changed since: the kept map serves as it is";
+    gl_.reset();
+    gl_ = std::make_unique<GlTestContext>(270, 480);
+    ASSERT_TRUE(gl_->ok()) << gl_->error();
+    const Image whole = gl_->Draw(*scene_);
+    ASSERT_EQ(mended.rgba.size(), whole.rgba.size());
+    long differing = 0;
+    for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += mended.rgba[i] != whole.rgba[i];
+    EXPECT_EQ(differing, 0) << "channels differing from a fresh renderer's picture";
+    const Vector3 open{-1, 0, -3};
+    EXPECT_LT(Brightness(mended, ShadowOf(pillar->position() + Vector3(0, 1, 0))), 0.7f * Brightness(mended, open))
+        << "the pillar's shadow is at its new place";
 }
 
 TEST_F(KeptShadowTest, AWalkingCasterIsDrawnEachFrameOverTheKeptMap) {

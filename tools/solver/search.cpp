@@ -55,6 +55,8 @@ struct Prefix {
     Json script = Json::array();
     long lastRelease = 0;
     RunResult probe;
+    // The chance a steady hand repeats every shot so far, each as its room probe showed it.
+    double room = 1;
 };
 
 struct Candidate {
@@ -62,6 +64,8 @@ struct Candidate {
     PlannedShot planned;
     Json script;
     RunResult result;
+    // The prefix's room times this shot's own, once probed (-1: not probed).
+    double room = -1;
 };
 
 int Stock(const RunResult& r, const std::string& key) { return r.stock.value(key, 0); }
@@ -307,6 +311,29 @@ private:
         return all;
     }
 
+    // Candidates that do equally well by every measure of Better but their decision point
+    // and their miss: the ones among which room decides.
+    static bool SameRank(const Candidate& a, const Candidate& b) {
+        return Progresses(a) == Progresses(b) && (a.result.outcome == "won") == (b.result.outcome == "won") &&
+               a.result.kills == b.result.kills && a.result.scorePotential == b.result.scorePotential &&
+               a.result.alertsAtReady == b.result.alertsAtReady && a.result.LateAlerts() == b.result.LateAlerts() &&
+               Specials(a.planned.shot) == Specials(b.planned.shot);
+    }
+
+    // A variation of a candidate's shot does as well as the candidate: no fewer kills, no more
+    // alerts, no lower score to come, and the same win.
+    static bool AsGood(const RunResult& v, const Candidate& c) {
+        if (!v.error.empty() || v.bystanderHit || v.outcome == "lost") return false;
+        if (c.result.outcome == "won" && (v.outcome != "won" || v.stars < c.result.stars)) return false;
+        return v.kills >= c.result.kills && v.alertsAtReady <= c.result.alertsAtReady &&
+               v.LateAlerts() <= c.result.LateAlerts() && v.scorePotential >= c.result.scorePotential;
+    }
+
+    // When the player is ready again after the candidate's shot, or, once it won, when it won.
+    static long Moment(const Candidate& c) { return c.result.readyFrame ? c.result.readyFrame : c.result.wonFrame; }
+
+    std::vector<std::size_t> RankedByRoom(std::vector<Candidate>& all, std::vector<std::size_t> order);
+
     static std::vector<std::size_t> Order(const std::vector<Candidate>& all) {
         std::vector<std::size_t> order(all.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -407,7 +434,7 @@ Solution Search::RunPass(bool specialsEverywhere) {
             Say("shot " + std::to_string(depth + 1) + ": straight shots find no spotless kill; trying the special shots");
             for (Candidate& c : Explore(beam, true)) all.push_back(std::move(c));
         }
-        std::vector<std::size_t> order = Order(all);
+        std::vector<std::size_t> order = RankedByRoom(all, Order(all));
         if (!order.empty()) {
             best = Describe(all[order.front()]);
             failed.script = all[order.front()].script;  // what a designer replays to see why
@@ -438,6 +465,8 @@ Solution Search::RunPass(bool specialsEverywhere) {
             p.script = c.script;
             p.lastRelease = c.planned.releaseFrame;
             p.probe = c.result;
+            // Not probed: its own room unknown, counted as an even chance.
+            p.room = c.room >= 0 ? c.room : c.parent->room * 0.5;
             next.push_back(std::move(p));
             if (static_cast<int>(next.size()) >= BeamWidth()) break;
         }
@@ -459,6 +488,55 @@ Solution Search::RunPass(bool specialsEverywhere) {
     }
     failed.why = "no decision point left; best: " + best;
     return failed;
+}
+
+// The first few progressing candidates of each rank are probed for their room (their shot
+// turned and shifted a little either way, the game judging each variation as it judged the
+// shot) and go first in their rank, roomiest first: the search then keeps, and the beam goes on
+// from, the kills a person could repeat. Ranks keep their order, and a rank's unprobed
+// candidates follow its probed ones.
+std::vector<std::size_t> Search::RankedByRoom(std::vector<Candidate>& all, std::vector<std::size_t> order) {
+    if (!options_.rankByRoom || OutOfTime()) return order;
+    // Within a rank, a few probes for each moment the player is ready again, so that a later
+    // moment (a guard pausing, say) is weighed against the earliest.
+    constexpr int kProbesPerMoment = 3;
+    std::vector<std::size_t> probed, probedInRank;
+    for (std::size_t i = 0; i < order.size() && static_cast<int>(probed.size()) < options_.roomProbesPerShot; ++i) {
+        const Candidate& c = all[order[i]];
+        if (i > 0 && !SameRank(c, all[order[i - 1]])) probedInRank.clear();
+        if (!Progresses(c) || static_cast<int>(probedInRank.size()) >= options_.roomProbesPerRank) continue;
+        const long atMoment = std::count_if(probedInRank.begin(), probedInRank.end(), [&](std::size_t r) {
+            return std::abs(Moment(all[r]) - Moment(c)) <= kDistinctFrames;
+        });
+        if (atMoment >= kProbesPerMoment) continue;
+        probed.push_back(order[i]);
+        probedInRank.push_back(order[i]);
+    }
+    if (probed.empty()) return order;
+    const std::vector<int> shifts = RoomProbeShifts(options_.roomProbe);
+    std::vector<RunRequest> requests;
+    for (std::size_t index : probed) {
+        const Candidate& c = all[index];
+        const std::vector<Json> scripts = RoomProbeScripts(c.script, ShotsOf(c.script).back(), options_.roomProbe);
+        for (std::size_t k = 0; k < scripts.size(); ++k)
+            requests.push_back(Request(scripts[k], std::max(1L, c.planned.releaseFrame + shifts[k])));
+    }
+    const std::vector<RunResult> results = pool_.RunAll(requests);
+    for (std::size_t p = 0; p < probed.size(); ++p) {
+        Candidate& c = all[probed[p]];
+        std::vector<bool> won;
+        for (std::size_t k = 0; k < shifts.size(); ++k) won.push_back(AsGood(results[p * shifts.size() + k], c));
+        c.room = c.parent->room * CentredSuccess(RoomProbeWindow(options_.roomProbe, won), options_.windowScan);
+    }
+    // Within each run of equal rank, the probed by the room of the whole proof so far (a roomy
+    // last shot does not make up for a narrow first one), then the rest as they were.
+    for (auto rank = order.begin(); rank != order.end();) {
+        auto end = rank + 1;
+        while (end != order.end() && SameRank(all[*end], all[*rank])) ++end;
+        std::stable_sort(rank, end, [&all](std::size_t a, std::size_t b) { return all[a].room > all[b].room; });
+        rank = end;
+    }
+    return order;
 }
 
 // The script of these shots, each pressed at the frame it was planned for: the HUD each shot

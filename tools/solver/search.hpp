@@ -28,6 +28,13 @@ struct SearchOptions {
     int refinedAims = 10;
     int refinementsPerAim = 16;
     int beamWidth = 6;
+    // The winning candidates of each shot are ranked by their room (a quick probe of the best
+    // few, shot_window.hpp), so that the shot kept is the roomiest of those that do as well, not
+    // the first found; off, the earliest decision point wins a tie.
+    bool rankByRoom = true;
+    RoomProbe roomProbe;
+    int roomProbesPerRank = 6;  // candidates probed among those that do equally well
+    int roomProbesPerShot = 12;  // and in all, at one shot of the beam
     // Searches after the first, each wider than the last, while the budget lasts.
     int widerPasses = 1000;
     // Once won, each shot moves to the middle of its winning window in aim and time, and the

@@ -204,6 +204,46 @@ WindowedScript RecentreShots(const std::string& level, unsigned long long seed, 
     return out;
 }
 
+std::vector<Json> RoomProbeScripts(const Json& script, const ScriptShot& shot, const RoomProbe& probe) {
+    std::vector<Json> scripts;
+    for (float d : probe.degrees)
+        for (float sign : {-1.0f, 1.0f}) scripts.push_back(TurnedShot(script, shot, sign * d));
+    for (int f : probe.frames)
+        for (int sign : {-1, 1}) scripts.push_back(ShiftedShot(script, shot, sign * f));
+    return scripts;
+}
+
+std::vector<int> RoomProbeShifts(const RoomProbe& probe) {
+    std::vector<int> shifts(probe.degrees.size() * 2, 0);
+    for (int f : probe.frames)
+        for (int sign : {-1, 1}) shifts.push_back(sign * f);
+    return shifts;
+}
+
+namespace {
+
+// How far the offsets reach on one side while every nearer one wins: `won(k)` is the verdict
+// of the k-th offset on that side.
+template <class T, class Won>
+T Reach(const std::vector<T>& offsets, Won won) {
+    T reached = 0;
+    for (std::size_t k = 0; k < offsets.size() && won(k); ++k) reached = offsets[k];
+    return reached;
+}
+
+}  // namespace
+
+ShotWindow RoomProbeWindow(const RoomProbe& probe, const std::vector<bool>& won) {
+    const auto verdict = [&won](std::size_t i) { return i < won.size() && won[i]; };
+    const std::size_t turns = probe.degrees.size() * 2;
+    ShotWindow w;
+    w.degreesBelow = Reach(probe.degrees, [&](std::size_t k) { return verdict(2 * k); });
+    w.degreesAbove = Reach(probe.degrees, [&](std::size_t k) { return verdict(2 * k + 1); });
+    w.framesBefore = Reach(probe.frames, [&](std::size_t k) { return verdict(turns + 2 * k); });
+    w.framesAfter = Reach(probe.frames, [&](std::size_t k) { return verdict(turns + 2 * k + 1); });
+    return w;
+}
+
 namespace {
 
 // The chance that a normal error of spread `sigma` falls within [-below, above].
@@ -220,6 +260,14 @@ double ShotSuccess(const ShotWindow& w, const WindowScan& scan) {
     const double aim = Inside(w.degreesBelow + halfStep, w.degreesAbove + halfStep, kAimSpreadDegrees);
     const double timing = Inside(w.framesBefore + 0.5, w.framesAfter + 0.5, kTimingSpreadFrames);
     return aim * timing;
+}
+
+double CentredSuccess(const ShotWindow& w, const WindowScan& scan) {
+    const float degrees = w.Degrees() / 2;
+    const int frames = w.Frames();
+    return ShotSuccess({.degreesBelow = degrees, .degreesAbove = degrees, .framesBefore = frames / 2,
+                        .framesAfter = frames - frames / 2},
+                       scan);
 }
 
 double RoomDifficulty(const std::vector<ShotWindow>& windows, const WindowScan& scan) {

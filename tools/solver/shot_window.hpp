@@ -80,6 +80,22 @@ RunRequest ReplayRequest(const std::string& level, unsigned long long seed, cons
 WindowedScript RecentreShots(const std::string& level, unsigned long long seed, const Json& script, long frames,
                              const WinTest& wins, WorkerPool& pool, const WindowScan& scan = {});
 
+// A quick look at a shot's room, for ranking a search's candidates before one is kept: a few
+// turns and shifts either way, not the full scan. The figures are the offsets tried on each
+// side; they grow, so that a narrow shot is told from a roomy one in a dozen runs.
+struct RoomProbe {
+    std::vector<float> degrees = {0.6f, 1.2f, 2.4f};
+    std::vector<int> frames = {3, 8, 16};
+};
+// The probe's variations of one shot, in this order: for each turn, below then above; then
+// for each shift, earlier then later.
+std::vector<Json> RoomProbeScripts(const Json& script, const ScriptShot& shot, const RoomProbe& probe);
+// The frame shift of each of those scripts (0 for a turn), to know when each shot is released.
+std::vector<int> RoomProbeShifts(const RoomProbe& probe);
+// The window the verdicts show (in the order of the scripts): on each side, the farthest
+// offset reached with every nearer one winning too; the shot as it is counts as winning.
+ShotWindow RoomProbeWindow(const RoomProbe& probe, const std::vector<bool>& won);
+
 // The difficulty of a level from its shots' windows: log10 of the tries a steady player needs
 // to win it, a try being the whole level played once. The player aims at each window's middle
 // with the hand's error (normal, kAimSpreadDegrees of aim, kTimingSpreadFrames of timing), so
@@ -91,5 +107,8 @@ constexpr double kTimingSpreadFrames = 6;
 double RoomDifficulty(const std::vector<ShotWindow>& windows, const WindowScan& scan = {});
 // The chance a steady player's shot falls inside this window.
 double ShotSuccess(const ShotWindow& window, const WindowScan& scan = {});
+// The chance once the shot is moved to the window's middle, as the recentring will move it:
+// what a search ranks candidates by, since a shot at the edge of wide room is moved into it.
+double CentredSuccess(const ShotWindow& window, const WindowScan& scan = {});
 
 }  // namespace hm::solver

@@ -40,7 +40,10 @@ Json DrawingJson(const std::vector<DrawCounts>& frames) {
                 {"shadow_share", allTriangles > 0 ? Round3(shadowTriangles / allTriangles) : 0.0},
                 {"shadow_ms", Round3(mean([](const DrawCounts& c) { return c.shadowSeconds; }) * 1000.0)},
                 {"standing_shadow_redraws", redraws},
-                {"culled", Round3(mean([](const DrawCounts& c) { return c.culled; }))}};
+                {"culled", Round3(mean([](const DrawCounts& c) { return c.culled; }))},
+                {"redrawn_share", Round3(mean([](const DrawCounts& c) {
+                     return c.framePixels > 0 ? static_cast<double>(c.redrawnPixels) / static_cast<double>(c.framePixels) : 0.0;
+                 }))}};
 }
 
 }  // namespace

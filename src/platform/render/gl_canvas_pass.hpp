@@ -28,6 +28,9 @@ public:
     bool Build();
     // Finds this frame's canvases and what they show.
     void Collect(const std::vector<Scene*>& scenes);
+    // What Collect found: the world-space groups and the screen-space ones, in drawing order.
+    const std::vector<CanvasDrawGroup>& world() const { return world_; }
+    const std::vector<CanvasDrawGroup>& screen() const { return screen_; }
     // The world-space canvases, seen through a camera (depth tested against the world).
     void DrawWorld(const Matrix4& viewProjection, GlMeshCache& meshes);
     // The overlay and camera canvases over everything, on a target of this many pixels.

@@ -2,6 +2,7 @@
 
 #include "platform/render/gl_api.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "platform/core/scene.hpp"
 #include "platform/render/camera.hpp"
 #include "platform/render/draw_list.hpp"
+#include "platform/render/frame_damage.hpp"
 #include "platform/render/gl_canvas_pass.hpp"
 #include "platform/render/gl_mesh.hpp"
 #include "platform/render/gl_program.hpp"
@@ -118,10 +120,12 @@ int ShadowMapSizeFor(int frameWidth, int frameHeight, int largest) {
 // moved, the light and the camera stayed), the map is still right and is not drawn again.
 struct ShadowKey {
     struct Caster {
+        const void* source;
         const ProceduralMesh* mesh;
         std::uint64_t version;
         std::size_t vertices, triangles;
         Matrix4 model;
+        WorldBounds world;  // where it stands, kept for when its mesh is gone
         bool operator==(const Caster& o) const {
             return mesh == o.mesh && version == o.version && vertices == o.vertices && triangles == o.triangles &&
                    model.m == o.model.m;
@@ -138,6 +142,36 @@ struct ShadowKey {
     }
 };
 
+ShadowKey::Caster CasterOf(const DrawItem& item) {
+    ShadowKey::Caster c{item.source, item.mesh, item.mesh->version(), item.mesh->vertices().size(),
+                        item.mesh->triangles().size(), item.model, {}};
+    c.world.AddTransformed(item.mesh->bounds(), item.model);
+    return c;
+}
+
+// The texels of a map of `size` that a box covers seen through `lightViewProjection`, grown by
+// two texels for the depth bias's slope and the filter.
+PixelRect TexelsOf(const WorldBounds& box, const Matrix4& lightViewProjection, int size) {
+    if (box.empty) return {};
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int corner = 0; corner < 8; ++corner) {
+        const Vector3 p((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
+                        (corner & 4) ? box.max.z : box.min.z);
+        const Vector3 clip = lightViewProjection.MultiplyPoint(p);  // orthographic: w is 1
+        minX = std::min(minX, clip.x);
+        maxX = std::max(maxX, clip.x);
+        minY = std::min(minY, clip.y);
+        maxY = std::max(maxY, clip.y);
+    }
+    const float half = 0.5f * static_cast<float>(size);
+    const int x0 = std::clamp(static_cast<int>(std::floor((minX + 1) * half)) - 2, 0, size);
+    const int y0 = std::clamp(static_cast<int>(std::floor((minY + 1) * half)) - 2, 0, size);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((maxX + 1) * half)) + 2, 0, size);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((maxY + 1) * half)) + 2, 0, size);
+    if (x1 <= x0 || y1 <= y0) return {};
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 ShadowKey KeyOf(const std::vector<DrawItem>& casters, const Matrix4& lightViewProjection, int size) {
     ShadowKey key;
     key.size = size;
@@ -146,8 +180,7 @@ ShadowKey KeyOf(const std::vector<DrawItem>& casters, const Matrix4& lightViewPr
     for (const DrawItem& item : casters) {
         if (!item.mesh) continue;
         if (item.perFrame) key.reusable = false;
-        key.casters.push_back({item.mesh, item.mesh->version(), item.mesh->vertices().size(),
-                               item.mesh->triangles().size(), item.model});
+        key.casters.push_back(CasterOf(item));
     }
     return key;
 }
@@ -212,6 +245,8 @@ struct GlRenderer::State {
     ShadowKey lastShadow;    // what the shadow map holds now (the old paths)
     ShadowKey lastStanding;  // what the standing map holds now (lean paths)
     CasterHistory casterHistory;
+    FrameDamage damage;
+    unsigned keptFrame = 0, keptView = 0;  // the targets' generations the last picture is in
     DrawCounts counts;
 
     const GlMesh& MeshOf(const DrawItem& item) {
@@ -272,20 +307,95 @@ struct GlRenderer::State {
         return true;
     }
 
-    // The standing casters from the kept map (drawn again only when one of them, the light or
-    // the view changed), the moving ones over a copy of it.
-    bool DrawStandingAndMovingShadows(const DrawList& list, const Matrix4& shadowMatrix, int mapSize) {
-        std::vector<DrawItem> standing, moving;
+    // What of the kept map still holds: `inKeptMap` tells which of this frame's casters it
+    // holds as they are, `gone` covers the kept casters that moved, changed or went. False
+    // when none of it holds (the light's view or the map's size changed, or it was never drawn).
+    bool KeptMapHolds(const std::vector<DrawItem>& casters, const Matrix4& shadowMatrix, int mapSize,
+                      std::vector<bool>& inKeptMap, WorldBounds& gone) const {
+        inKeptMap.assign(casters.size(), false);
+        gone = {};
+        if (!lastStanding.reusable || lastStanding.size != mapSize || standingMap.size() != mapSize ||
+            !(lastStanding.lightViewProjection.m == shadowMatrix.m))
+            return false;
+        std::unordered_multimap<const void*, std::size_t> bySource;
+        for (std::size_t i = 0; i < casters.size(); ++i)
+            if (casters[i].mesh && !casters[i].perFrame) bySource.emplace(casters[i].source, i);
+        for (const ShadowKey::Caster& kept : lastStanding.casters) {
+            bool found = false;
+            auto [first, last] = bySource.equal_range(kept.source);
+            for (auto it = first; it != last; ++it) {
+                if (CasterOf(casters[it->second]) == kept) {
+                    inKeptMap[it->second] = true;
+                    found = true;
+                }
+            }
+            if (!found && !kept.world.empty) {
+                gone.Add(kept.world.min);
+                gone.Add(kept.world.max);
+            }
+        }
+        return true;
+    }
+
+    // Draws the whole kept map again from the casters that stand now; the others are moving.
+    bool RedrawKeptMap(const DrawList& list, const Matrix4& shadowMatrix, int mapSize, std::vector<DrawItem>& moving) {
+        std::vector<DrawItem> standing;
         for (const DrawItem& item : list.shadowCasters) {
             if (!item.mesh) continue;
             (casterHistory.Standing(item) ? standing : moving).push_back(item);
         }
-        ShadowKey key = KeyOf(standing, shadowMatrix, mapSize);
-        if (!(key == lastStanding) || standingMap.size() != mapSize) {
-            if (!standingMap.Begin(mapSize)) return false;
-            DrawShadowCasters(standing, shadowMatrix);
-            lastStanding = std::move(key);
-            ++counts.standingShadowRedraws;
+        if (!standingMap.Begin(mapSize)) return false;
+        DrawShadowCasters(standing, shadowMatrix);
+        lastStanding = KeyOf(standing, shadowMatrix, mapSize);
+        ++counts.standingShadowRedraws;
+        return true;
+    }
+
+    // Takes the casters that left the kept map out of it: the texels they covered are drawn
+    // again from the casters it keeps there, the rest of the map stays as it is.
+    void ClearFromKeptMap(const PixelRect& texels, const std::vector<DrawItem>& kept, const Matrix4& shadowMatrix,
+                          int mapSize) {
+        lastStanding = KeyOf(kept, shadowMatrix, mapSize);
+        if (texels.area() == 0 || !standingMap.Bind()) return;
+        std::vector<DrawItem> within;
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            const PixelRect r = TexelsOf(lastStanding.casters[i].world, shadowMatrix, mapSize);
+            if (r.x < texels.x + texels.width && texels.x < r.x + r.width && r.y < texels.y + texels.height &&
+                texels.y < r.y + r.height)
+                within.push_back(kept[i]);
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(texels.x, texels.y, texels.width, texels.height);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawShadowCasters(within, shadowMatrix);
+        glDisable(GL_SCISSOR_TEST);
+        ++counts.standingShadowRedraws;
+    }
+
+    // The standing casters from the kept map, the others over a copy of it. The kept map is
+    // drawn again only when the light's view or the map's size changes; a caster that leaves
+    // it (moves, changes, goes) is taken out where it stood; a caster that settles meanwhile
+    // goes on being drawn with the moving ones until the next whole redraw, so a guard that
+    // stops for a while costs no redraw of the map.
+    bool DrawStandingAndMovingShadows(const DrawList& list, const Matrix4& shadowMatrix, int mapSize) {
+        std::vector<DrawItem> moving;
+        std::vector<bool> inKeptMap;
+        WorldBounds gone;
+        const bool holds = KeptMapHolds(list.shadowCasters, shadowMatrix, mapSize, inKeptMap, gone);
+        const PixelRect goneTexels = TexelsOf(gone, shadowMatrix, mapSize);
+        // Beyond a quarter of the map, drawing it all again (with the settled casters) pays.
+        if (!holds || goneTexels.area() * 4 > static_cast<long>(mapSize) * mapSize) {
+            if (!RedrawKeptMap(list, shadowMatrix, mapSize, moving)) return false;
+        } else {
+            std::vector<DrawItem> kept;
+            for (std::size_t i = 0; i < list.shadowCasters.size(); ++i) {
+                const DrawItem& item = list.shadowCasters[i];
+                casterHistory.Standing(item);  // keeps each caster's history up to date
+                if (!item.mesh) continue;
+                (inKeptMap[i] ? kept : moving).push_back(item);
+            }
+            if (!gone.empty) ClearFromKeptMap(goneTexels, kept, shadowMatrix, mapSize);
         }
         lastShadow = {};  // the old paths' map is drawn over below
         if (moving.empty()) {
@@ -360,58 +470,117 @@ struct GlRenderer::State {
         }
     }
 
-    void DrawCamera(const std::vector<Scene*>& scenes, const Camera& camera, bool first, GlFrameTarget& target) {
-        const bool lean = FramePaths::lean();
-        DrawList list = CollectDrawList(scenes, camera, target.height());
-        counts.culled += list.culled;
-        SortFrontToBack(list.opaque);
-        Sun sun = FindSun(scenes);
+    // One camera's part of the frame, worked out before anything is drawn, so the frame can
+    // tell what changed since the last one.
+    struct ViewPlan {
+        const Camera* camera = nullptr;
+        bool first = false;  // the first camera draws the sky
+        DrawList list;
+        Sun sun;
         Matrix4 shadowMatrix;
-        const int mapSize = ShadowMapSizeFor(target.width(), target.height(), options.shadowMapSize);
-        if (sun.shadowMode && !list.shadowCasters.empty()) {
-            ShadowFrustumInput in;
-            in.cameraPosition = camera.node().position();
-            in.cameraRotation = camera.node().rotation();
-            in.fieldOfView = camera.viewFieldOfView();
-            in.aspect = camera.aspect();
-            in.nearPlane = camera.nearClipPlane;
-            in.shadowDistance = std::min(options.shadowDistance, camera.farClipPlane);
-            in.lightDirection = sun.travel;
-            in.mapSize = mapSize;
-            in.casters = CasterBounds(list.shadowCasters);
-            if (lean) in.steadyStep = kSteadyShadowStep;
-            shadowMatrix = ShadowViewProjection(in);
-            const auto start = std::chrono::steady_clock::now();
-            const bool drawn = lean ? DrawStandingAndMovingShadows(list, shadowMatrix, mapSize)
-                                    : DrawWholeShadowMap(list, shadowMatrix, mapSize);
-            counts.shadowSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            if (!drawn) sun.shadowMode = 0;
-        } else {
-            sun.shadowMode = 0;
+        int mapSize = 0;
+    };
+
+    ViewPlan PlanView(const std::vector<Scene*>& scenes, const Camera& camera, bool first, const GlFrameTarget& target) {
+        ViewPlan plan;
+        plan.camera = &camera;
+        plan.first = first;
+        plan.list = CollectDrawList(scenes, camera, target.height());
+        counts.culled += plan.list.culled;
+        SortFrontToBack(plan.list.opaque);
+        plan.sun = FindSun(scenes);
+        plan.mapSize = ShadowMapSizeFor(target.width(), target.height(), options.shadowMapSize);
+        if (!plan.sun.shadowMode || plan.list.shadowCasters.empty()) {
+            plan.sun.shadowMode = 0;
+            return plan;
         }
+        ShadowFrustumInput in;
+        in.cameraPosition = camera.node().position();
+        in.cameraRotation = camera.node().rotation();
+        in.fieldOfView = camera.viewFieldOfView();
+        in.aspect = camera.aspect();
+        in.nearPlane = camera.nearClipPlane;
+        in.shadowDistance = std::min(options.shadowDistance, camera.farClipPlane);
+        in.lightDirection = plan.sun.travel;
+        in.mapSize = plan.mapSize;
+        in.casters = CasterBounds(plan.list.shadowCasters);
+        if (FramePaths::lean()) in.steadyStep = kSteadyShadowStep;
+        plan.shadowMatrix = ShadowViewProjection(in);
+        return plan;
+    }
+
+    static ViewLook LookOf(const ViewPlan& plan) {
+        const Camera& camera = *plan.camera;
+        ViewLook look;
+        look.camera = &camera;
+        look.viewProjection = camera.ViewProjection();
+        look.eye = camera.node().position();
+        look.background = camera.backgroundColor;
+        look.fogEnd = camera.farClipPlane;
+        look.drawsSky = plan.first;
+        look.sunTravel = plan.sun.travel;
+        look.sunLight = Scaled(plan.sun.color, plan.sun.intensity);
+        look.ambient = plan.sun.ambient;
+        look.shadowMode = plan.sun.shadowMode;
+        look.shadowStrength = plan.sun.shadowStrength;
+        if (plan.sun.shadowMode) {
+            look.shadowMatrix = plan.shadowMatrix;
+            look.shadowMapSize = plan.mapSize;
+            // The light's view is orthographic: its x row scales world units to [-1, 1].
+            const Matrix4& m = plan.shadowMatrix;
+            const float perUnit = std::sqrt(m.m[0] * m.m[0] + m.m[4] * m.m[4] + m.m[8] * m.m[8]);
+            look.shadowTexelWorld = perUnit > 0 ? 2 / (perUnit * static_cast<float>(std::max(plan.mapSize, 1))) : 0;
+        }
+        return look;
+    }
+
+    // False when the map could not be drawn: the view is then drawn without shadows.
+    bool DrawShadows(const ViewPlan& plan) {
+        if (!plan.sun.shadowMode) return true;
+        const auto start = std::chrono::steady_clock::now();
+        const bool drawn = FramePaths::lean() ? DrawStandingAndMovingShadows(plan.list, plan.shadowMatrix, plan.mapSize)
+                                              : DrawWholeShadowMap(plan.list, plan.shadowMatrix, plan.mapSize);
+        counts.shadowSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return drawn;
+    }
+
+    // The view's passes, inside `part` of the target (the rest keeps the last frame's picture).
+    void DrawView(const ViewPlan& plan, const Sun& sun, GlFrameTarget& target, const PixelRect& part) {
+        const Camera& camera = *plan.camera;
         target.Begin(target.width(), target.height(), options.samples);
+        ClipTo(part, target);
         glDepthMask(GL_TRUE);  // a clear writes only what the mask lets through
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glCullFace(GL_BACK);
         glFrontFace(GL_CW);
-        SetFrameUniforms(camera, sun, shadowMatrix);
+        SetFrameUniforms(camera, sun, plan.shadowMatrix);
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        DrawItems(list.opaque);
-        if (first) DrawSky(camera);
+        DrawItems(plan.list.opaque);
+        if (plan.first) DrawSky(camera);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(list.transparent);
+        DrawItems(plan.list.transparent);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         canvases.DrawWorld(camera.ViewProjection(), meshes);
+        glDisable(GL_SCISSOR_TEST);
     }
 
+    // Clips the drawing to `part` of the target, or not at all when it is the whole target.
+    static void ClipTo(const PixelRect& part, const GlFrameTarget& target) {
+        if (part == PixelRect{0, 0, target.width(), target.height()}) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(part.x, part.y, part.width, part.height);
+    }
 };
 
 GlRenderer::GlRenderer(GlRendererOptions options) : state_(std::make_unique<State>()) {
@@ -446,27 +615,61 @@ void GlRenderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int hei
     }
     const std::vector<Camera*> cameras = CollectCameras(scenes);
     s.canvases.Collect(scenes);
+    std::vector<State::ViewPlan> plans;
+    for (const Camera* camera : cameras) plans.push_back(s.PlanView(scenes, *camera, plans.empty(), *view));
+
+    // On the lean paths only what changed since the last frame is drawn again.
+    const bool lean = FramePaths::lean();
+    const bool kept = lean && s.frame.generation() == s.keptFrame && view->generation() == s.keptView;
+    s.damage.Begin(width, height, view->width(), view->height(), kept);
+    for (const State::ViewPlan& plan : plans) s.damage.AddView(State::LookOf(plan), plan.list, s.canvases.world());
+    s.damage.AddScreenCanvases(s.canvases.screen());
+    const PixelRect framePart = lean ? s.damage.FrameRect() : PixelRect{0, 0, width, height};
+    const PixelRect viewPart = lean ? s.damage.ViewRect() : PixelRect{0, 0, view->width(), view->height()};
+    s.counts.framePixels = static_cast<long>(width) * height;
+    s.counts.redrawnPixels = framePart.area();
+    if (framePart.empty()) {
+        // Nothing changed: the last picture stands (its shadow maps too).
+        s.damage.End();
+        return;
+    }
+
     if (cameras.empty()) {
+        State::ClipTo(viewPart, *view);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
     }
-    bool first = true;
-    for (const Camera* camera : cameras) {
-        s.DrawCamera(scenes, *camera, first, *view);
-        first = false;
+    bool shadowsFailed = false;
+    for (const State::ViewPlan& plan : plans) {
+        Sun sun = plan.sun;
+        if (!s.DrawShadows(plan)) {
+            sun.shadowMode = 0;
+            shadowsFailed = true;
+        }
+        s.DrawView(plan, sun, *view, viewPart);
     }
     if (view != &s.frame) {
         view->Resolve();
         s.frame.Begin(width, height, frameSamples);
+        State::ClipTo(framePart, s.frame);
         view->BlitInto(s.frame);
+        glDisable(GL_SCISSOR_TEST);
     }
     s.frame.Begin(width, height, frameSamples);
+    State::ClipTo(framePart, s.frame);
     s.canvases.DrawScreen(width, height, s.meshes);
+    glDisable(GL_SCISSOR_TEST);
     s.frame.Resolve();
     s.meshes.EndFrame();
     s.casterHistory.EndFrame();
     std::tie(s.counts.uploads, s.counts.uploadBytes) = s.meshes.TakeUploads();
     glBindVertexArray(0);
+    s.damage.End();
+    // The next frame compares with this picture only when it was drawn as planned.
+    if (!lean || shadowsFailed) s.damage.Forget();
+    s.keptFrame = s.frame.generation();
+    s.keptView = view->generation();
 }
 
 const DrawCounts& GlRenderer::LastCounts() const { return state_->counts; }

@@ -27,6 +27,7 @@ bool GlFrameTarget::Begin(int width, int height, int samples) {
     samples = samples > 1 ? std::min(samples, static_cast<int>(maxSamples)) : 0;
     if (width != width_ || height != height_ || samples != samples_ || !resolvedFramebuffer_) {
         Release();
+        ++generation_;
         width_ = width;
         height_ = height;
         samples_ = samples;
@@ -112,6 +113,8 @@ bool GlShadowMap::Begin(int size) {
     glClear(GL_DEPTH_BUFFER_BIT);
     return true;
 }
+
+bool GlShadowMap::Bind() { return framebuffer_ && Make(size_); }
 
 bool GlShadowMap::BeginFrom(const GlShadowMap& other) {
     if (!other.framebuffer_ || !Make(other.size_)) return false;

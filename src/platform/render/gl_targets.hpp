@@ -29,10 +29,13 @@ public:
     void BlitInto(const GlFrameTarget& other) const;
     int width() const { return width_; }
     int height() const { return height_; }
+    // Rises each time the buffers are made anew (their picture is then lost).
+    unsigned generation() const { return generation_; }
 
 private:
     void Release();
     int width_ = 0, height_ = 0, samples_ = 0;
+    unsigned generation_ = 0;
     GLuint drawFramebuffer_ = 0, drawColor_ = 0, drawDepth_ = 0;
     GLuint resolvedFramebuffer_ = 0, resolvedColor_ = 0;
 };
@@ -46,6 +49,8 @@ public:
 
     // Binds the map for the depth pass, clearing it; makes it on first use.
     bool Begin(int size);
+    // Binds the map as it is, to draw over part of it.
+    bool Bind();
     // Binds the map holding a copy of `other` (of the same size), to draw more casters into.
     bool BeginFrom(const GlShadowMap& other);
     GLuint texture() const { return texture_; }

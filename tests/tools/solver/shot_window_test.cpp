@@ -81,5 +81,42 @@ TEST(ShotWindow, DifficultyGrowsAsTheRoomShrinksAndIgnoresEasyShots) {
     EXPECT_NEAR(RoomDifficulty({tight, tight}), 2 * RoomDifficulty({tight}), 1e-9) << "the tries of two hard shots multiply";
 }
 
+// The quick probe a search ranks its candidates by: the window reaches, on each side, as far as
+// every nearer variation wins, and a shot at the edge of wide room ranks as that room centred.
+TEST(ShotWindow, TheRoomProbeReachesAsFarAsEveryNearerVariationWins) {
+    const RoomProbe probe;  // turns 0.6, 1.2, 2.4; shifts 3, 8, 16
+    const Json script = TwoShots();
+    const std::vector<Json> scripts = RoomProbeScripts(script, ShotsOf(script)[1], probe);
+    ASSERT_EQ(scripts.size(), 12u);
+    ASSERT_EQ(RoomProbeShifts(probe), (std::vector<int>{0, 0, 0, 0, 0, 0, -3, 3, -8, 8, -16, 16}));
+    EXPECT_EQ(scripts[6][5]["frame"], 87) << "the first shift moves the shot 3 frames early";
+    EXPECT_EQ(scripts[0][0], script[0]) << "the other shot stays";
+
+    struct Case {
+        const char* what;
+        std::vector<bool> won;  // -0.6 +0.6 -1.2 +1.2 -2.4 +2.4, -3 +3 -8 +8 -16 +16
+        float below, above;
+        int before, after;
+    };
+    const Case cases[] = {
+        {"no variation wins", std::vector<bool>(12, false), 0, 0, 0, 0},
+        {"every variation wins", std::vector<bool>(12, true), 2.4f, 2.4f, 16, 16},
+        {"a far win past a nearer loss does not count",
+         {true, false, false, true, true, true, false, true, false, true, true, true}, 0.6f, 0, 0, 16},
+        {"room on one side only", {false, true, false, true, false, true, false, true, false, true, false, false}, 0, 2.4f, 0, 8},
+    };
+    for (const Case& c : cases) {
+        const ShotWindow w = RoomProbeWindow(probe, c.won);
+        EXPECT_FLOAT_EQ(w.degreesBelow, c.below) << c.what;
+        EXPECT_FLOAT_EQ(w.degreesAbove, c.above) << c.what;
+        EXPECT_EQ(w.framesBefore, c.before) << c.what;
+        EXPECT_EQ(w.framesAfter, c.after) << c.what;
+    }
+    const ShotWindow edge{.degreesBelow = 0, .degreesAbove = 2.4f, .framesBefore = 0, .framesAfter = 16};
+    const ShotWindow middle{.degreesBelow = 1.2f, .degreesAbove = 1.2f, .framesBefore = 8, .framesAfter = 8};
+    EXPECT_DOUBLE_EQ(CentredSuccess(edge), ShotSuccess(middle)) << "the edge of wide room ranks as its middle";
+    EXPECT_LT(ShotSuccess(edge), ShotSuccess(middle));
+}
+
 }  // namespace
 }  // namespace hm::solver

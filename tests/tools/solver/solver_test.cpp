@@ -192,6 +192,40 @@ TEST(SolverSearch, SaysWhyWhenNoShotReachesTheGuard) {
     EXPECT_NE(none.why.find("no shot at position 1 kills a guard unseen; best: "), std::string::npos) << none.why;
 }
 
+// Either guard clears the position: one paces without a pause far up the quay (a kill there
+// has a few frames of room), the other stands in the open nearer, out of the walker's sight (a
+// kill there has room to spare). The first kill found is the walker's; the search keeps the
+// roomy one.
+TEST(SolverSearch, KeepsTheRoomiestKillNotTheFirstFound) {
+    PatchedTemplate level("roomy_or_first");
+    Json& guards = TopNode(level.scene(), "Guards")["children"];
+    Json& walker = guards[0];
+    walker["position"] = {5, 0, 18};
+    walker["overrides"][0]["fields"]["timeBetweenNormalMovement"] = 0;
+    Json standing = walker;
+    standing["name"] = "Standing";
+    standing["position"] = {-3.5, 0, 9.5};
+    standing["overrides"][0]["fields"]["canMove"] = false;
+    guards.push_back(standing);
+    TopNode(level.scene(), "Bystanders")["children"][0]["position"] = {-6, 0, 14};
+    const std::string file = level.Write();
+    // The standing guard lies left of straight ahead (90°), the walker's lane right of it.
+    const auto aimsAtTheStandingGuard = [](const Solution& s) { return s.shots.at(0).shot.angleDegrees > 100; };
+    WorkerPool pool(3, kAssets.string());
+
+    SearchOptions first = QuickSearch(file);
+    first.rankByRoom = false;
+    const Solution firstFound = Solve(first, pool);
+    ASSERT_TRUE(firstFound.found) << firstFound.why;
+    ASSERT_FALSE(aimsAtTheStandingGuard(firstFound)) << "the fixture's first kill is the walker's";
+
+    const Solution roomiest = Solve(QuickSearch(file), pool);
+    ASSERT_TRUE(roomiest.found) << roomiest.why;
+    EXPECT_EQ(roomiest.result.stars, 3);
+    EXPECT_TRUE(aimsAtTheStandingGuard(roomiest)) << "aimed at " << roomiest.shots[0].shot.angleDegrees << "°";
+    EXPECT_LT(roomiest.difficulty, firstFound.difficulty);
+}
+
 TEST(SolverCommand, RefusesBadArgumentsWithItsUsage) {
     const std::vector<std::vector<std::string>> bad = {
         {}, {"--jobs", "0", kPortTemplate}, {"--budget", "soon", kPortTemplate}, {"--seed", "-3", kPortTemplate},
