@@ -1,10 +1,13 @@
 #include "menu/character_browser.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "menu/main_menu_manager.hpp"
 #include "platform/core/scene.hpp"
 #include "platform/tween/tweens.hpp"
+#include "platform/ui/graphic.hpp"
 #include "player/player_controller.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "services/audio_manager.hpp"
@@ -118,6 +121,18 @@ void CharacterBrowser::RefreshCharactersPositions() {
         }
     }
     CheckBrowseButtons();
+}
+
+void CharacterBrowser::FadeCardsWithDistance() {
+    for (const Ref<Node>& ref : menu_.uiComponents.infoCards) {
+        const Node* card = ref.Get();
+        if (!card) continue;
+        const float fade = std::clamp(1 - std::fabs(card->localPosition().x) / kCardSpacing, 0.0f, 1.0f);
+        for (ui::Graphic* graphic : card->GetComponentsInChildren<ui::Graphic>(true)) {
+            const float own = cardOpacities_.try_emplace(graphic, graphic->color.a).first->second;
+            graphic->color.a = own * fade;
+        }
+    }
 }
 
 void CharacterBrowser::CheckBrowseButtons() {

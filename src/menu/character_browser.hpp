@@ -7,12 +7,16 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 
 #include "platform/tween/tween.hpp"
 
 namespace hm {
 
 class MainMenuManager;
+namespace ui {
+class Graphic;
+}
 
 class CharacterBrowser {
 public:
@@ -24,6 +28,10 @@ public:
     void DisplaySelectedCharacter();
     void RefreshCharactersPositions();
     void CheckBrowseButtons();
+    // Each info card fades with its distance from the middle: at rest only the middle card
+    // shows, so the neighbours' cards, which reach past the screen's sides, show no cut words;
+    // a browse cross-fades the two cards as they slide. Run after the frame's tweens.
+    void FadeCardsWithDistance();
 
     void OnCharacterBtnClick();
     void DisplayCharacterMenu();
@@ -45,6 +53,8 @@ private:
 
     MainMenuManager& menu_;
     Tween priceChange_;  // the select button's price shrinking, changing and growing back
+    // Each card graphic's own opacity, as the scene gave it, that the fade scales.
+    std::unordered_map<const ui::Graphic*, float> cardOpacities_;
 };
 
 }  // namespace hm

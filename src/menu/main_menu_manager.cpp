@@ -105,6 +105,7 @@ void MainMenuManager::UIComponents::Fields(FieldVisitor& f) {
     f("musicSlider", musicSlider);
     f("soundsSlider", soundsSlider);
     f("GameQuality", GameQuality);
+    f("RenderScale", RenderScale);
     f("title", title);
 }
 
@@ -209,6 +210,7 @@ void MainMenuManager::Start() {
     // 9. the graphics choice shows the shadows as they are
     if (ui::Dropdown* quality = uiComponents.GameQuality.Get())
         quality->SetValueWithoutNotify(RenderSettings::shadowsEnabled() ? 1 : 0);
+    if (ui::Dropdown* scale = uiComponents.RenderScale.Get()) scale->SetValueWithoutNotify(RenderScaleEntry());
     // 10.
     InitForestEnviroenment();
     // 11.
@@ -268,6 +270,8 @@ void MainMenuManager::Update() {
     }
     draggingTime += Time::deltaTime();
 }
+
+void MainMenuManager::LateUpdate() { characters_.FadeCardsWithDistance(); }
 
 void MainMenuManager::RotatePlayer() {
     const float x = Input::mousePosition().x;

@@ -94,6 +94,7 @@ public:
         Ref<Node> settingsPanel;
         Ref<ui::Slider> musicSlider, soundsSlider;
         Ref<ui::Dropdown> GameQuality;  // 0 shadows off, 1 on
+        Ref<ui::Dropdown> RenderScale;  // the entries of PlayerPrefsContoller::kRenderScalePercents
         // The game's title on the set: it gives way (shrinks away) while a menu other than the
         // main screen shows, so no panel or model stands over it.
         Ref<Node> title;
@@ -164,6 +165,8 @@ public:
     void Start() override;
     // The back key, then the pointer on the models.
     void Update() override;
+    // The info cards' fade, once the frame's tweens have moved them.
+    void LateUpdate() override;
 
     // --- navigation -----------------------------------------------------------------------
 
@@ -249,6 +252,9 @@ public:
     void OnNotificationToggleClicked(bool value);
     // 0 shadows off, anything else hard shadows; kept for the next launch.
     void OnGraphicChanged(int id);
+    // The render scale's entry `id` (100%, 75%, 50%): drawn from the next frame, kept for the
+    // next launch.
+    void OnRenderScaleChanged(int id);
     void OnShareClicked();
     // The review request's accept.
     void RequestReview();
@@ -259,6 +265,8 @@ public:
     static void SetDevModeFromCommandLine(bool on) { devModeFromCommandLine_ = on; }
 
 private:
+    // The render scale entry that shows the scale drawn now.
+    static int RenderScaleEntry();
     friend class CharacterBrowser;
     friend class LevelSelect;
     friend class MenuModals;

@@ -1,6 +1,8 @@
 // The settings panel (music and sounds sliders, the notifications toggle, the shadows
-// choice), the share button and the review request's accept.
+// choice, the render scale), the share button and the review request's accept.
 #include "menu/settings_panel.hpp"
+
+#include <cmath>
 
 #include "menu/main_menu_manager.hpp"
 #include "platform/assets/method_registry.hpp"
@@ -22,6 +24,7 @@ HM_REGISTER_METHOD(MainMenuManager, OnMusicSliderChanged)
 HM_REGISTER_METHOD(MainMenuManager, OnSoundsSliderChanged)
 HM_REGISTER_METHOD(MainMenuManager, OnNotificationToggleClicked)
 HM_REGISTER_METHOD(MainMenuManager, OnGraphicChanged)
+HM_REGISTER_METHOD(MainMenuManager, OnRenderScaleChanged)
 HM_REGISTER_METHOD(MainMenuManager, OnShareClicked)
 HM_REGISTER_METHOD(MainMenuManager, RequestReview)
 
@@ -62,6 +65,26 @@ void MainMenuManager::OnGraphicChanged(int id) {
     const bool on = id != 0;
     RenderSettings::SetShadows(on ? ShadowQuality::HardOnly : ShadowQuality::Disable);
     PlayerPrefsContoller::SetShadows(on);
+}
+
+void MainMenuManager::OnRenderScaleChanged(int id) {
+    const auto& choices = PlayerPrefsContoller::kRenderScalePercents;
+    if (id < 0 || id >= static_cast<int>(choices.size())) return;
+    const int percent = choices[static_cast<std::size_t>(id)];
+    if (!PlayerPrefsContoller::SetRenderScalePercent(percent)) return;
+    RenderSettings::SetRenderScale(static_cast<float>(percent) / 100.0f);
+}
+
+int MainMenuManager::RenderScaleEntry() {
+    // The entry nearest the scale drawn now (the command line may have asked for another).
+    const auto& choices = PlayerPrefsContoller::kRenderScalePercents;
+    const float percent = RenderSettings::renderScale() * 100.0f;
+    int nearest = 0;
+    for (int i = 1; i < static_cast<int>(choices.size()); ++i)
+        if (std::fabs(static_cast<float>(choices[static_cast<std::size_t>(i)]) - percent) <
+            std::fabs(static_cast<float>(choices[static_cast<std::size_t>(nearest)]) - percent))
+            nearest = i;
+    return nearest;
 }
 
 void MainMenuManager::OnShareClicked() { ZorvikShare::ShareGameLink(*this); }

@@ -267,6 +267,36 @@ void PlayerPrefsContoller::ApplyStoredShadows() {
     RenderSettings::SetShadows(GetShadows() ? ShadowQuality::HardOnly : ShadowQuality::Disable);
 }
 
+namespace {
+bool IsRenderScaleChoice(int percent) {
+    const auto& choices = PlayerPrefsContoller::kRenderScalePercents;
+    return std::find(choices.begin(), choices.end(), percent) != choices.end();
+}
+}  // namespace
+
+bool PlayerPrefsContoller::SetRenderScalePercent(int percent) {
+    if (!IsRenderScaleChoice(percent)) {
+        Log::Warning("profile: a render scale of " + std::to_string(percent) + "% is not one of the settings' choices; kept " +
+                     std::to_string(GetRenderScalePercent()) + "%");
+        return false;
+    }
+    Prefs::SetInt(Keys::RenderScale, percent);
+    return true;
+}
+
+int PlayerPrefsContoller::GetRenderScalePercent() {
+    const int stored = Prefs::GetInt(Keys::RenderScale, kRenderScalePercents[0]);
+    if (IsRenderScaleChoice(stored)) return stored;
+    Log::Warning("profile: the stored " + std::string(Keys::RenderScale) + " " + std::to_string(stored) +
+                 " is not one of the settings' choices; the game draws at 100%");
+    return kRenderScalePercents[0];
+}
+
+void PlayerPrefsContoller::ApplyStoredRenderScale() {
+    if (!Prefs::HasKey(Keys::RenderScale)) return;
+    RenderSettings::SetRenderScale(static_cast<float>(GetRenderScalePercent()) / 100.0f);
+}
+
 bool PlayerPrefsContoller::BuySilentBulletGold(int count, int price) {
     return BuyBullets(Keys::GoldCoins, Keys::SilenceShoots, count, price);
 }

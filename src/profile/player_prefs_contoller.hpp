@@ -8,6 +8,8 @@
 // never correct them (docs/architecture.md, "Names that look misspelt").
 #pragma once
 
+#include <array>
+
 #include <string>
 #include <string_view>
 
@@ -80,6 +82,15 @@ public:
     // Gives the renderer the stored choice: off, or on with hard shadows (the settings'
     // choice); a profile that never chose keeps the project's default.
     static void ApplyStoredShadows();
+    // The render scale for slow devices: the share of the window's pixels, each way, the 3D
+    // view is drawn at, in percent. Only the settings' choices are kept (a value of another
+    // size is refused, nothing stored); a profile without one, or with a value that is not
+    // one of them (tampered with, or written by another build), reads as 100.
+    static constexpr std::array<int, 3> kRenderScalePercents{100, 75, 50};
+    static bool SetRenderScalePercent(int percent);
+    static int GetRenderScalePercent();
+    // Gives the renderer the stored render scale; a profile that never chose keeps full scale.
+    static void ApplyStoredRenderScale();
 
     // --- special bullets ----------------------------------------------------------------
     // Spend price of the currency and add count to the stock. No balance check: the shop

@@ -48,6 +48,9 @@ struct PlayerPrefsKeys {
     static constexpr std::string_view Notification = "Notification";
     // 1 shadows on, 0 off: the graphics choice of the settings, kept for the next launch.
     static constexpr std::string_view Shadows = "Shadows";
+    // 100, 75 or 50: the percent of the window's pixels, each way, the 3D view is drawn at
+    // (the settings' render scale for slow devices).
+    static constexpr std::string_view RenderScale = "RenderScale";
 
     // Not keys: the currency tag stored as the value of a character's currency key.
     static constexpr std::string_view GoldCurrency = "GoldCurrency";

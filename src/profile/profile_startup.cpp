@@ -36,6 +36,8 @@ std::string OpenProfileForRun(const CommandLine& options) {
     RunProfile() = PreferenceStore::Open(path);
     ZorvikPlayerPrefs::SetStore(RunProfile().get());
     PlayerPrefsContoller::ApplyStoredShadows();
+    // A scale on the command line wins over the stored one.
+    if (!options.renderScale) PlayerPrefsContoller::ApplyStoredRenderScale();
     if (!StartsInTheMainMenu(options) && PlayerPrefsContoller::WriteFirstRunDefaultsIfFresh()) {
         Log::Info("profile: a fresh profile started outside the main menu; first-run defaults written");
     }

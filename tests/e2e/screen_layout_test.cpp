@@ -23,6 +23,7 @@
 #include "platform/ui/graphic.hpp"
 #include "platform/ui/rect_transform.hpp"
 #include "platform/ui/selectable.hpp"
+#include "platform/ui/text.hpp"
 #include "profile/player_prefs_contoller.hpp"
 #include "profile/player_prefs_keys.hpp"
 #include "profile/profile_keys.hpp"
@@ -113,7 +114,10 @@ public:
             if (drawn[i]->raycastTarget && drawn[i]->rectTransform() && ShownAtAll(drawn[i]->node()) &&
                 Contains(drawn[i]->rectTransform()->ScreenRect(), screen, 1))
                 blockedBelow = i;
-        for (std::size_t i = 0; i < drawn.size(); ++i) CheckDrawn(*drawn[i], i >= blockedBelow, screen);
+        for (std::size_t i = 0; i < drawn.size(); ++i) {
+            CheckDrawn(*drawn[i], i >= blockedBelow, screen);
+            CheckWords(*drawn[i], screen);
+        }
         for (const Scene* scene : ScenesOnScreen())
             for (ui::Selectable* control : scene->FindObjectsOfType<ui::Selectable>())
                 Consider(*control, drawn, blockedBelow, screen, safeRect);
@@ -137,6 +141,23 @@ private:
         if (crossesTop || crossesBottom)
             ADD_FAILURE() << graphic.node().Path() << where_ << ": stands across the "
                           << (crossesTop ? "top" : "bottom") << " of the screen at " << Describe(r);
+    }
+
+    // Words the player sees are never cut by the screen's sides (a card beside the middle one
+    // may reach past them only while it is faded out).
+    void CheckWords(const ui::Graphic& graphic, const Rect& screen) {
+        const auto* words = dynamic_cast<const ui::Text*>(&graphic);
+        const RectTransform* rt = graphic.rectTransform();
+        const Canvas* canvas = graphic.canvas();
+        if (!words || words->text.empty() || !rt || !canvas || !canvas->IsScreenSpace() || graphic.drawColor().a <= 0 ||
+            !ShownAtAll(graphic.node()))
+            return;
+        const Rect r = rt->ScreenRect();
+        const bool crossesLeft = r.x < -1 && r.max().x > 1;
+        const bool crossesRight = r.x < screen.max().x - 1 && r.max().x > screen.max().x + 1;
+        if (crossesLeft || crossesRight)
+            ADD_FAILURE() << graphic.node().Path() << where_ << ": \"" << words->text << "\" is cut by the screen's "
+                          << (crossesLeft ? "left" : "right") << " side at " << Describe(r);
     }
 
     void Consider(const ui::Selectable& control, const std::vector<ui::Graphic*>& drawn, std::size_t blockedBelow,

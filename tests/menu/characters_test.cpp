@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "menu/menu_test_scene.hpp"
+#include "platform/ui/image.hpp"
 #include "platform/ui/text.hpp"
 #include "profile/zorvik_player_prefs.hpp"
 
@@ -61,6 +62,38 @@ TEST_F(CharacterBrowser, NextToEvaShowsHerGoldPriceAndTheMessageSaysWhatIsMissin
     EXPECT_FLOAT_EQ(ScaleOf("Canvas/Message"), 1);
     EXPECT_EQ(menu().currentMenu, CurrentMenu::Character);
     EXPECT_FALSE(Playing("click")) << "opening the message makes no sound";
+}
+
+// The neighbours' cards reach past the screen's sides: at rest only the middle card shows,
+// and a browse cross-fades the two cards as they slide. A card's own translucency is kept.
+TEST_F(CharacterBrowser, OnlyTheMiddleCardShowsAndABrowseCrossFadesTheTwo) {
+    KnownPlayer();
+    MainMenuManager& shown = StartMenu();
+    auto* rio = Find("Canvas/Cards/Rio")->AddComponent<ui::Image>();
+    rio->color.a = 0.5f;  // a translucent card
+    auto* eva = Find("Canvas/Cards/Eva")->AddComponent<ui::Image>();
+    auto* cadenName = Find("Canvas/Cards/Caden")->AddComponent<ui::Text>();
+    Settle();
+    OpenBrowserAt(0);
+    EXPECT_FLOAT_EQ(rio->color.a, 0.5f) << "in the middle, as the scene made it";
+    EXPECT_FLOAT_EQ(eva->color.a, 0);
+    EXPECT_FLOAT_EQ(cadenName->color.a, 0);
+
+    shown.OnNextCharacterClicked();
+    Frames(8);
+    EXPECT_GT(rio->color.a, 0) << "sliding out";
+    EXPECT_LT(rio->color.a, 0.5f);
+    EXPECT_GT(eva->color.a, 0) << "sliding in";
+    EXPECT_LT(eva->color.a, 1);
+    EXPECT_FLOAT_EQ(cadenName->color.a, 0) << "still a whole card away";
+    Settle();
+    EXPECT_FLOAT_EQ(rio->color.a, 0);
+    EXPECT_FLOAT_EQ(eva->color.a, 1);
+
+    shown.OnPreviousCharacterClicked();
+    Settle();
+    EXPECT_FLOAT_EQ(rio->color.a, 0.5f) << "back in the middle, its own translucency again";
+    EXPECT_FLOAT_EQ(eva->color.a, 0);
 }
 
 TEST_F(CharacterBrowser, With200GoldEvaIsBoughtSelectedAndTheMenuReturns) {

@@ -13,6 +13,7 @@ struct DrawCounts {
     long shadowDraws = 0;
     long standingShadowRedraws = 0;  // 1 in a frame that drew the standing casters' map again
     long culled = 0;                 // meshes left out as wholly outside the camera's view
+    int viewWidth = 0, viewHeight = 0;  // the 3D view's target (smaller at a render scale below 1)
     long framePixels = 0;
     long redrawnPixels = 0;  // of those, drawn again; the rest kept the last frame's picture
     double shadowSeconds = 0;        // the time spent issuing the shadow map's pass

@@ -26,6 +26,7 @@ Json DrawingJson(const std::vector<DrawCounts>& frames) {
     };
     std::vector<double> triangles;
     long redraws = 0;
+    const DrawCounts& last = frames.back();
     for (const DrawCounts& c : frames) {
         triangles.push_back(static_cast<double>(c.triangles));
         redraws += c.standingShadowRedraws;
@@ -41,6 +42,7 @@ Json DrawingJson(const std::vector<DrawCounts>& frames) {
                 {"shadow_ms", Round3(mean([](const DrawCounts& c) { return c.shadowSeconds; }) * 1000.0)},
                 {"standing_shadow_redraws", redraws},
                 {"culled", Round3(mean([](const DrawCounts& c) { return c.culled; }))},
+                {"view", Json{{"width", last.viewWidth}, {"height", last.viewHeight}}},
                 {"redrawn_share", Round3(mean([](const DrawCounts& c) {
                      return c.framePixels > 0 ? static_cast<double>(c.redrawnPixels) / static_cast<double>(c.framePixels) : 0.0;
                  }))}};

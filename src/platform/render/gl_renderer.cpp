@@ -626,6 +626,8 @@ void GlRenderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int hei
     s.damage.AddScreenCanvases(s.canvases.screen());
     const PixelRect framePart = lean ? s.damage.FrameRect() : PixelRect{0, 0, width, height};
     const PixelRect viewPart = lean ? s.damage.ViewRect() : PixelRect{0, 0, view->width(), view->height()};
+    s.counts.viewWidth = view->width();
+    s.counts.viewHeight = view->height();
     s.counts.framePixels = static_cast<long>(width) * height;
     s.counts.redrawnPixels = framePart.area();
     if (framePart.empty()) {
