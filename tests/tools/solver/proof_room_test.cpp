@@ -20,15 +20,10 @@ using test::ProvenLevel;
 class ProofRoom : public ::testing::TestWithParam<ProvenLevel> {};
 
 // Proofs whose shots the solver could not yet give that room, with the variations that lose:
-// their levels want a redesign (docs/levels.md lists each shot's room). Each is checked to be
-// exactly this fragile, so a proof that gains room, or loses more, fails here until the list
-// says so.
-const std::map<std::string, std::vector<std::string>> kNeedsRoom = {
-    {"port_08", {"shot 2 x+1px"}},  // the bank shot: 0.8° of aim
-    {"port_15.linear", {"shot 2 x+1px", "shot 2 x-1px"}},
-    {"port_24", {"shot 1 x+1px", "shot 1 x-1px", "shot 1 +3f", "shot 1 -3f", "shot 2 -3f"}},  // no room at all
-    {"port_24.linear", {"shot 1 x-1px"}},
-};
+// their levels want a redesign (docs/levels.md lists each shot's room). None at present. A
+// listed proof is checked to be exactly this fragile, so one that gains room, or loses more,
+// fails here until the list says so.
+const std::map<std::string, std::vector<std::string>> kNeedsRoom = {};
 
 TEST_P(ProofRoom, EveryShotStillWinsOnePixelOrThreeFramesOff) {
     const ProvenLevel& proof = GetParam();
