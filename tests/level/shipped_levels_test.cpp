@@ -9,12 +9,15 @@
 
 #include <unistd.h>
 
+#include "enemy/people_controller.hpp"
 #include "level_tools/level_validator.hpp"
 #include "platform/app/shell.hpp"
 #include "platform/assets/asset_database.hpp"
 #include "platform/assets/json_fields.hpp"
 #include "platform/assets/scene_loader.hpp"
 #include "platform/assets/scene_manager.hpp"
+#include "platform/core/layers.hpp"
+#include "platform/physics/capsule_collider.hpp"
 
 namespace hm {
 namespace {
@@ -66,6 +69,27 @@ TEST(ShippedLevels, EveryLevelOfTheBuildListPassesTheChecker) {
         ASSERT_TRUE(loaded.scene) << loaded.error;
         for (const LevelProblem& p : ValidateLevel(*loaded.scene)) ADD_FAILURE() << p.Line(level.file);
     }
+    AssetDatabase::Clear();
+}
+
+// Every bystander a player meets, in the levels, the training and the sandbox, has the body a
+// bullet meets: an enabled trigger capsule on the Bystander layer.
+TEST(ShippedLevels, EveryBystanderHasTheBodyABulletMeets) {
+    std::vector<std::string> files{"scenes/sandbox.json"};
+    for (const ShippedLevel& level : ShippedLevels()) files.push_back(level.file);
+    int bystanders = 0;
+    for (const std::string& file : files) {
+        SceneLoadResult loaded = LoadSceneFile(file);
+        ASSERT_TRUE(loaded.scene) << file << ": " << loaded.error;
+        for (const PeopleController* person : loaded.scene->FindObjectsOfType<PeopleController>(true)) {
+            ++bystanders;
+            const Node& node = person->node();
+            const CapsuleCollider* body = node.GetComponent<CapsuleCollider>();
+            EXPECT_TRUE(body && body->enabled() && body->isTrigger()) << file << ": " << node.Path() << " has no body";
+            EXPECT_EQ(node.layer(), Layers::NameToLayer("Bystander")) << file << ": " << node.Path();
+        }
+    }
+    EXPECT_GT(bystanders, 2) << "the sandbox, the training and the levels place bystanders";
     AssetDatabase::Clear();
 }
 
