@@ -42,7 +42,7 @@ struct Paths {
 struct RunFigures {
     bool ok = false;
     double meanMs = 0, p99Ms = 0;
-    double triangles = 0, trianglesP99 = 0, draws = 0, shadowShare = 0;
+    double triangles = 0, trianglesP99 = 0, draws = 0, shadowShare = 0, redrawnShare = 0;
     double cpuMsPerFrame = 0;
 };
 
@@ -102,6 +102,7 @@ RunFigures RunWindow(const Paths& p, const std::string& arguments, long frames, 
             f.trianglesP99 = Number(g, "triangles", "p99");
             f.draws = Number(g, "draws");
             f.shadowShare = Number(g, "shadow_share");
+            f.redrawnShare = g.contains("redrawn_share") ? Number(g, "redrawn_share") : 1;
         }
         f.ok = exited;
     }
@@ -133,6 +134,7 @@ RunFigures MedianOf(const std::vector<RunFigures>& runs) {
     m.trianglesP99 = median([](const RunFigures& r) { return r.trianglesP99; });
     m.draws = median([](const RunFigures& r) { return r.draws; });
     m.shadowShare = median([](const RunFigures& r) { return r.shadowShare; });
+    m.redrawnShare = median([](const RunFigures& r) { return r.redrawnShare; });
     m.cpuMsPerFrame = median([](const RunFigures& r) { return r.cpuMsPerFrame; });
     return m;
 }
@@ -150,9 +152,9 @@ void PrintCompared(const char* what, const Compared& c, double goal) {
     std::printf("%s\n", what);
     for (const auto& [name, f] : {std::pair{"old ", c.old}, std::pair{"lean", c.lean}}) {
         std::printf("  %s frame %7.2f ms mean, %7.2f p99; CPU %7.2f ms a frame; %8.0f triangles (p99 %.0f), %5.0f draws, "
-                    "shadow %4.1f%% of the triangles%s\n",
+                    "shadow %4.1f%% of the triangles, %5.1f%% of the pixels drawn again%s\n",
                     name, f.meanMs, f.p99Ms, f.cpuMsPerFrame, f.triangles, f.trianglesP99, f.draws, f.shadowShare * 100,
-                    f.ok ? "" : "  (a run failed)");
+                    f.redrawnShare * 100, f.ok ? "" : "  (a run failed)");
     }
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
     std::printf("  lean / old: mean %.2fx, p99 %.2fx, CPU %.2fx (goal <= %.1fx)\n", ratio(c.lean.meanMs, c.old.meanMs),

@@ -275,6 +275,7 @@ struct FrameDamage::State {
         std::vector<ShapeRecord> screenShapes;
     };
     Frame last, now;
+    std::vector<PixelRect> screenShapeRects;
     bool haveLast = false;
     bool whole = true;
     PixelRect viewDamage, frameDamage;
@@ -367,6 +368,8 @@ void FrameDamage::AddView(const ViewLook& look, const DrawList& list, const std:
 void FrameDamage::AddScreenCanvases(const std::vector<CanvasDrawGroup>& groups) {
     State& s = *state_;
     RecordShapes(groups, nullptr, s.now.frameWidth, s.now.frameHeight, s.now.screenShapes);
+    s.screenShapeRects.clear();
+    for (const ShapeRecord& r : s.now.screenShapes) s.screenShapeRects.push_back(r.rect);
     if (!s.whole) CompareShapes(s.last.screenShapes, s.now.screenShapes, s.frameDamage);
 }
 
@@ -410,6 +413,8 @@ PixelRect FrameDamage::ViewRect() const {
     rect.Unite(s.viewDamage);
     return rect;
 }
+
+const std::vector<PixelRect>& FrameDamage::ScreenShapeRects() const { return state_->screenShapeRects; }
 
 void FrameDamage::End() {
     State& s = *state_;

@@ -28,6 +28,9 @@ struct PixelRect {
     long area() const { return empty() ? 0 : static_cast<long>(width) * height; }
     bool operator==(const PixelRect&) const = default;
     void Unite(const PixelRect& other);
+    bool Intersects(const PixelRect& o) const {
+        return !empty() && !o.empty() && x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
+    }
 };
 
 // What lights and frames one camera's picture: when any of it changes, all of it changes.
@@ -65,6 +68,8 @@ public:
     // grown by what stretching the view reads around it). Both empty when nothing changed.
     PixelRect FrameRect() const;
     PixelRect ViewRect() const;
+    // Where this frame's screen canvas shapes lie (those with a node, in drawing order).
+    const std::vector<PixelRect>& ScreenShapeRects() const;
     // Ends the frame: the next one is compared with what this one drew.
     void End();
     // The next frame is damaged whole (a target was lost, a pass failed).

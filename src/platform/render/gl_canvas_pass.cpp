@@ -245,7 +245,8 @@ GLuint GlCanvasPass::TextureFor(CanvasTexture texture) {
     return white_;
 }
 
-void GlCanvasPass::DrawGroup(const CanvasDrawGroup& group, const Matrix4& viewProjection, GlMeshCache& meshes) {
+void GlCanvasPass::DrawGroup(const CanvasDrawGroup& group, const Matrix4& viewProjection, GlMeshCache& meshes,
+                             const PixelRect& part, const std::vector<PixelRect>* shapeRects, std::size_t* shapeIndex) {
     program_.Use();
     glUniformMatrix4fv(program_.Uniform("uViewProjection"), 1, GL_FALSE, viewProjection.m.data());
     glUniform1i(program_.Uniform("uTexture"), 0);
@@ -260,8 +261,13 @@ void GlCanvasPass::DrawGroup(const CanvasDrawGroup& group, const Matrix4& viewPr
         meshes.Stream(batch).Draw();
     };
     for (const CanvasDrawItem& item : group.items) {
+        if (!item.node) continue;
+        if (shapeRects && shapeIndex) {
+            const std::size_t index = (*shapeIndex)++;
+            if (index < shapeRects->size() && !(*shapeRects)[index].Intersects(part)) continue;
+        }
         const GLuint texture = TextureFor(item.texture);
-        if (!texture || !item.node) continue;
+        if (!texture) continue;
         if (texture != batchTexture) {
             flush();
             batchTexture = texture;
@@ -284,7 +290,8 @@ void GlCanvasPass::DrawWorld(const Matrix4& viewProjection, GlMeshCache& meshes)
     glDisable(GL_BLEND);
 }
 
-void GlCanvasPass::DrawScreen(int width, int height, GlMeshCache& meshes) {
+void GlCanvasPass::DrawScreen(int width, int height, GlMeshCache& meshes, const PixelRect& part,
+                              const std::vector<PixelRect>* shapeRects) {
     if (screen_.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -293,8 +300,9 @@ void GlCanvasPass::DrawScreen(int width, int height, GlMeshCache& meshes) {
     // Overlay canvases stand in world units that are screen pixels; camera canvases stand in
     // front of their camera and are seen through it.
     const Matrix4 pixels = Matrix4::Orthographic(0, static_cast<float>(width), 0, static_cast<float>(height), -100000, 100000);
+    std::size_t shapeIndex = 0;
     for (const CanvasDrawGroup& group : screen_) {
-        DrawGroup(group, group.camera ? group.camera->ViewProjection() : pixels, meshes);
+        DrawGroup(group, group.camera ? group.camera->ViewProjection() : pixels, meshes, part, shapeRects, &shapeIndex);
     }
     glDisable(GL_BLEND);
 }

@@ -11,6 +11,7 @@
 
 #include "platform/core/matrix4.hpp"
 #include "platform/render/canvas_draw_items.hpp"
+#include "platform/render/frame_damage.hpp"
 #include "platform/render/gl_mesh.hpp"
 #include "platform/render/gl_program.hpp"
 
@@ -33,11 +34,16 @@ public:
     const std::vector<CanvasDrawGroup>& screen() const { return screen_; }
     // The world-space canvases, seen through a camera (depth tested against the world).
     void DrawWorld(const Matrix4& viewProjection, GlMeshCache& meshes);
-    // The overlay and camera canvases over everything, on a target of this many pixels.
-    void DrawScreen(int width, int height, GlMeshCache& meshes);
+    // The overlay and camera canvases over everything, on a target of this many pixels. With
+    // `shapeRects` (where each shape with a node lies, in drawing order), the shapes wholly
+    // outside `part` are left out.
+    void DrawScreen(int width, int height, GlMeshCache& meshes, const PixelRect& part = {},
+                    const std::vector<PixelRect>* shapeRects = nullptr);
 
 private:
-    void DrawGroup(const CanvasDrawGroup& group, const Matrix4& viewProjection, GlMeshCache& meshes);
+    void DrawGroup(const CanvasDrawGroup& group, const Matrix4& viewProjection, GlMeshCache& meshes,
+                   const PixelRect& part = {}, const std::vector<PixelRect>* shapeRects = nullptr,
+                   std::size_t* shapeIndex = nullptr);
     GLuint TextureFor(CanvasTexture texture);
 
     GlProgram program_;

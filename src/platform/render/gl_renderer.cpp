@@ -244,6 +244,10 @@ struct GlRenderer::State {
     GLuint currentShadowTexture = 0;
     ShadowKey lastShadow;    // what the shadow map holds now (the old paths)
     ShadowKey lastStanding;  // what the standing map holds now (lean paths)
+    // Whether the shadow map is the standing map with the moving casters drawn over it in
+    // `movingTexels` (lean paths); false after either was drawn otherwise.
+    bool shadowMapFollowsKept = false;
+    PixelRect movingTexels;
     CasterHistory casterHistory;
     FrameDamage damage;
     unsigned keptFrame = 0, keptView = 0;  // the targets' generations the last picture is in
@@ -300,6 +304,7 @@ struct GlRenderer::State {
         ShadowKey key = KeyOf(list.shadowCasters, shadowMatrix, mapSize);
         currentShadowTexture = shadowMap.texture();
         lastStanding = {};  // the lean paths' map is not kept up to date meanwhile
+        shadowMapFollowsKept = false;
         if (key == lastShadow) return true;  // the map already holds this view
         if (!shadowMap.Begin(mapSize)) return false;
         DrawShadowCasters(list.shadowCasters, shadowMatrix);
@@ -360,9 +365,7 @@ struct GlRenderer::State {
         std::vector<DrawItem> within;
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const PixelRect r = TexelsOf(lastStanding.casters[i].world, shadowMatrix, mapSize);
-            if (r.x < texels.x + texels.width && texels.x < r.x + r.width && r.y < texels.y + texels.height &&
-                texels.y < r.y + r.height)
-                within.push_back(kept[i]);
+            if (r.Intersects(texels)) within.push_back(kept[i]);
         }
         glEnable(GL_SCISSOR_TEST);
         glScissor(texels.x, texels.y, texels.width, texels.height);
@@ -386,6 +389,7 @@ struct GlRenderer::State {
         const PixelRect goneTexels = TexelsOf(gone, shadowMatrix, mapSize);
         // Beyond a quarter of the map, drawing it all again (with the settled casters) pays.
         if (!holds || goneTexels.area() * 4 > static_cast<long>(mapSize) * mapSize) {
+            shadowMapFollowsKept = false;
             if (!RedrawKeptMap(list, shadowMatrix, mapSize, moving)) return false;
         } else {
             std::vector<DrawItem> kept;
@@ -395,14 +399,26 @@ struct GlRenderer::State {
                 if (!item.mesh) continue;
                 (inKeptMap[i] ? kept : moving).push_back(item);
             }
-            if (!gone.empty) ClearFromKeptMap(goneTexels, kept, shadowMatrix, mapSize);
+            if (!gone.empty) {
+                shadowMapFollowsKept = false;
+                ClearFromKeptMap(goneTexels, kept, shadowMatrix, mapSize);
+            }
         }
         lastShadow = {};  // the old paths' map is drawn over below
         if (moving.empty()) {
             currentShadowTexture = standingMap.texture();
             return true;
         }
-        if (!shadowMap.BeginFrom(standingMap)) return false;
+        // Outside the moving casters' texels the map is a copy of the kept one: only the
+        // texels they covered last frame and cover now are copied again.
+        PixelRect movingNow;
+        for (const DrawItem& item : moving) movingNow.Unite(TexelsOf(CasterOf(item).world, shadowMatrix, mapSize));
+        PixelRect copied = movingNow;
+        copied.Unite(movingTexels);
+        const bool copiedInPart = shadowMapFollowsKept && shadowMap.size() == mapSize;
+        if (!(copiedInPart ? shadowMap.BeginFrom(standingMap, copied.x, copied.y, copied.width, copied.height) : shadowMap.BeginFrom(standingMap))) return false;
+        shadowMapFollowsKept = true;
+        movingTexels = movingNow;
         DrawShadowCasters(moving, shadowMatrix);
         currentShadowTexture = shadowMap.texture();
         return true;
@@ -445,11 +461,20 @@ struct GlRenderer::State {
     }
 
     // Items in a row that share a program and a face culling switch only what differs.
-    void DrawItems(const std::vector<DrawItem>& items) {
+    // `part`: the pixels of the `width` x `height` target being drawn; an item wholly outside
+    // them is not drawn (when they are not the whole target).
+    void DrawItems(const std::vector<DrawItem>& items, const Matrix4& viewProjection, const PixelRect& part, int width,
+                   int height) {
         const GlProgram* current = nullptr;
         int culling = -1;
+        const bool clipped = !(part == PixelRect{0, 0, width, height});
         for (const DrawItem& item : items) {
             if (!item.mesh) continue;
+            if (clipped) {
+                WorldBounds bounds;
+                bounds.AddTransformed(item.mesh->bounds(), item.model);
+                if (!PixelsOf(bounds, viewProjection, width, height).Intersects(part)) continue;
+            }
             GlProgram& surface = SurfaceFor(item);
             if (&surface != current) {
                 surface.Use();
@@ -559,13 +584,14 @@ struct GlRenderer::State {
 
         glDisable(GL_BLEND);
         glDepthMask(GL_TRUE);
-        DrawItems(plan.list.opaque);
+        const Matrix4 viewProjection = camera.ViewProjection();
+        DrawItems(plan.list.opaque, viewProjection, part, target.width(), target.height());
         if (plan.first) DrawSky(camera);
 
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        DrawItems(plan.list.transparent);
+        DrawItems(plan.list.transparent, viewProjection, part, target.width(), target.height());
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
         canvases.DrawWorld(camera.ViewProjection(), meshes);
@@ -660,7 +686,7 @@ void GlRenderer::DrawFrame(const std::vector<Scene*>& scenes, int width, int hei
     }
     s.frame.Begin(width, height, frameSamples);
     State::ClipTo(framePart, s.frame);
-    s.canvases.DrawScreen(width, height, s.meshes);
+    s.canvases.DrawScreen(width, height, s.meshes, framePart, lean ? &s.damage.ScreenShapeRects() : nullptr);
     glDisable(GL_SCISSOR_TEST);
     s.frame.Resolve();
     s.meshes.EndFrame();

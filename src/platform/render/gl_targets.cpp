@@ -116,11 +116,14 @@ bool GlShadowMap::Begin(int size) {
 
 bool GlShadowMap::Bind() { return framebuffer_ && Make(size_); }
 
-bool GlShadowMap::BeginFrom(const GlShadowMap& other) {
+bool GlShadowMap::BeginFrom(const GlShadowMap& other) { return BeginFrom(other, 0, 0, other.size_, other.size_); }
+
+bool GlShadowMap::BeginFrom(const GlShadowMap& other, int x, int y, int width, int height) {
     if (!other.framebuffer_ || !Make(other.size_)) return false;
+    if (width <= 0 || height <= 0) return true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, other.framebuffer_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(0, 0, size_, size_, 0, 0, size_, size_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(x, y, x + width, y + height, x, y, x + width, y + height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
     return true;
 }

@@ -53,6 +53,8 @@ public:
     bool Bind();
     // Binds the map holding a copy of `other` (of the same size), to draw more casters into.
     bool BeginFrom(const GlShadowMap& other);
+    // The same, copying only the texels {x, y, width, height} (the rest is left as it is).
+    bool BeginFrom(const GlShadowMap& other, int x, int y, int width, int height);
     GLuint texture() const { return texture_; }
     int size() const { return size_; }
 
