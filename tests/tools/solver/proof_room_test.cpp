@@ -20,16 +20,10 @@ using test::ProvenLevel;
 class ProofRoom : public ::testing::TestWithParam<ProvenLevel> {};
 
 // Proofs whose shots the solver could not yet give that room, with the variations that lose:
-// their levels want a redesign (docs/levels.md lists each shot's room). Each is checked to be
-// exactly this fragile, so a proof that gains room, or loses more, fails here until the list
-// says so.
-const std::map<std::string, std::vector<std::string>> kNeedsRoom = {
-    {"forest_27", {"shot 1 x-1px"}},  // the curve round the boulder: 1.0° of aim
-    {"forest_35", {"shot 1 x+1px", "shot 1 x-1px"}},  // 1.0° of aim
-    {"forest_35.linear", {"shot 1 x-1px"}},
-    {"forest_47", {"shot 2 +3f", "shot 2 -3f"}},  // a walker met in a 2-frame window
-    {"forest_47.linear", {"shot 2 +3f", "shot 2 -3f"}},
-};
+// their levels want a redesign (docs/levels.md lists each shot's room). None at present. A
+// listed proof is checked to be exactly this fragile, so one that gains room, or loses more,
+// fails here until the list says so.
+const std::map<std::string, std::vector<std::string>> kNeedsRoom = {};
 
 TEST_P(ProofRoom, EveryShotStillWinsOnePixelOrThreeFramesOff) {
     const ProvenLevel& proof = GetParam();
