@@ -48,7 +48,8 @@ PixelRect Whole(int width, int height) { return {0, 0, width, height}; }
 // The pixels that the convex hull of a set of world points covers. The part of the hull behind
 // the eye is cut off where it crosses the plane just in front of the eye (its points there
 // project far out, so the rectangle reaches the picture's edge on that side).
-PixelRect PixelsOfPoints(const Vector3* points, int count, const Matrix4& viewProjection, int width, int height) {
+PixelRect PixelsOfPoints(const Vector3* points, int count, const Matrix4& viewProjection, int width, int height,
+                         int margin = 1) {
     constexpr float kNearest = 1e-4f;  // of clip-space w
     constexpr int kMost = 16;
     std::array<std::array<float, 4>, kMost> clip{};
@@ -81,8 +82,9 @@ PixelRect PixelsOfPoints(const Vector3* points, int count, const Matrix4& viewPr
     // Far outside the picture the float range is not worth trusting: clamp before converting.
     const float limit = 4.0f * static_cast<float>(std::max(width, height)) + 16;
     auto at = [limit](float v) { return std::clamp(v, -limit, limit); };
-    return Clamped(static_cast<int>(std::floor(at(minX))) - 1, static_cast<int>(std::floor(at(minY))) - 1,
-                   static_cast<int>(std::ceil(at(maxX))) + 1, static_cast<int>(std::ceil(at(maxY))) + 1, width, height);
+    return Clamped(static_cast<int>(std::floor(at(minX))) - margin, static_cast<int>(std::floor(at(minY))) - margin,
+                   static_cast<int>(std::ceil(at(maxX))) + margin, static_cast<int>(std::ceil(at(maxY))) + margin, width,
+                   height);
 }
 
 void Corners(const WorldBounds& box, Vector3* corners) {
@@ -261,11 +263,11 @@ void RecordShapes(const std::vector<CanvasDrawGroup>& groups, const Matrix4* vie
 
 }  // namespace
 
-PixelRect PixelsOf(const WorldBounds& box, const Matrix4& viewProjection, int width, int height) {
+PixelRect PixelsOf(const WorldBounds& box, const Matrix4& viewProjection, int width, int height, int margin) {
     if (box.empty) return {};
     Vector3 corners[8];
     Corners(box, corners);
-    return PixelsOfPoints(corners, 8, viewProjection, width, height);
+    return PixelsOfPoints(corners, 8, viewProjection, width, height, margin);
 }
 
 struct FrameDamage::State {

@@ -81,7 +81,7 @@ private:
 };
 
 // The pixels of a `width` x `height` picture that a world box covers seen through
-// `viewProjection`, grown by a pixel (what lies behind the eye covers nothing).
-PixelRect PixelsOf(const WorldBounds& box, const Matrix4& viewProjection, int width, int height);
+// `viewProjection`, grown by `margin` pixels (what lies behind the eye covers nothing).
+PixelRect PixelsOf(const WorldBounds& box, const Matrix4& viewProjection, int width, int height, int margin = 1);
 
 }  // namespace hm

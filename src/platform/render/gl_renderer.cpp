@@ -152,24 +152,7 @@ ShadowKey::Caster CasterOf(const DrawItem& item) {
 // The texels of a map of `size` that a box covers seen through `lightViewProjection`, grown by
 // two texels for the depth bias's slope and the filter.
 PixelRect TexelsOf(const WorldBounds& box, const Matrix4& lightViewProjection, int size) {
-    if (box.empty) return {};
-    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-    for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 p((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
-                        (corner & 4) ? box.max.z : box.min.z);
-        const Vector3 clip = lightViewProjection.MultiplyPoint(p);  // orthographic: w is 1
-        minX = std::min(minX, clip.x);
-        maxX = std::max(maxX, clip.x);
-        minY = std::min(minY, clip.y);
-        maxY = std::max(maxY, clip.y);
-    }
-    const float half = 0.5f * static_cast<float>(size);
-    const int x0 = std::clamp(static_cast<int>(std::floor((minX + 1) * half)) - 2, 0, size);
-    const int y0 = std::clamp(static_cast<int>(std::floor((minY + 1) * half)) - 2, 0, size);
-    const int x1 = std::clamp(static_cast<int>(std::ceil((maxX + 1) * half)) + 2, 0, size);
-    const int y1 = std::clamp(static_cast<int>(std::ceil((maxY + 1) * half)) + 2, 0, size);
-    if (x1 <= x0 || y1 <= y0) return {};
-    return {x0, y0, x1 - x0, y1 - y0};
+    return PixelsOf(box, lightViewProjection, size, size, 2);
 }
 
 ShadowKey KeyOf(const std::vector<DrawItem>& casters, const Matrix4& lightViewProjection, int size) {
